@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine::loop {
+
+// What the frame loop reads its time from. Frame deltas are differences of Now(); a reading that
+// goes backwards counts as no time passing.
+class IClock {
+  public:
+    virtual ~IClock() = default;
+
+    // Called once per frame, before the time step reads the clock. A virtual clock moves here.
+    virtual void BeginFrame() {}
+
+    virtual std::chrono::nanoseconds Now() const = 0;
+    virtual std::chrono::system_clock::time_point UtcNow() const = 0;
+};
+
+}  // namespace engine::loop

@@ -1,0 +1,22 @@
+#include "engine/loop/RealClock.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace engine::loop {
+
+RealClock::RealClock()
+    : RealClock(
+          [] {
+              return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch());
+          },
+          [] { return std::chrono::system_clock::now(); }) {}
+
+RealClock::RealClock(MonotonicSource monotonic, UtcSource utc)
+    : _monotonic(std::move(monotonic)), _utc(std::move(utc)) {
+    if (!_monotonic) throw std::invalid_argument("monotonic");
+    if (!_utc) throw std::invalid_argument("utc");
+}
+
+}  // namespace engine::loop

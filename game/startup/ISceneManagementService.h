@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/rx/Observable.h"
+
+namespace qf {
+
+// Build indices of the four scenes, in the order of the build's scene list.
+enum class SceneIndex : int {
+    Root = 0,
+    Loading = 1,
+    Main = 2,
+    Gameplay = 3,
+};
+
+// The scene sequence of the game. Switches are fire-and-forget: a request made while one
+// runs is dropped, so callers must not rely on the switch having happened when they return.
+class ISceneManagementService {
+  public:
+    virtual ~ISceneManagementService() = default;
+
+    virtual void SwitchToGameplayScene() = 0;
+    virtual void SwitchToMainScene() = 0;
+    // One unit after the first load and after every finished switch.
+    virtual engine::rx::Observable<engine::rx::Unit> OnSceneInitialized() const = 0;
+    // One unit at the start of every switch, never for the first load.
+    virtual engine::rx::Observable<engine::rx::Unit> OnSceneSwitchStarted() const = 0;
+    // Rebuilds the savegame context over the live savegame, then switches to the main scene.
+    virtual void ReloadSavegameScene() = 0;
+};
+
+}  // namespace qf
