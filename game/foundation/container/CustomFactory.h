@@ -30,7 +30,8 @@ class CustomFactoryOf<std::tuple<TArgs...>, TInterface, TConcrete>
     using Interfaces = std::tuple<engine::di::IFactory<TInterface, TArgs...>>;
 
     // Weak: a factory is usually one of the singles of the container it builds from.
-    explicit CustomFactoryOf(const std::shared_ptr<engine::di::Container>& container) : _container(container) {}
+    explicit CustomFactoryOf(const std::shared_ptr<engine::di::Container>& container)
+        : _container(container) {}
 
     std::shared_ptr<TInterface> Create(TArgs... args) override {
         auto container = _container.lock();
@@ -38,7 +39,8 @@ class CustomFactoryOf<std::tuple<TArgs...>, TInterface, TConcrete>
             throw engine::di::ContainerError("Factory of " + engine::di::TypeName<TConcrete>() +
                                              " outlived its container");
         }
-        std::shared_ptr<TConcrete> created = container->template Instantiate<TConcrete>(std::forward<TArgs>(args)...);
+        std::shared_ptr<TConcrete> created =
+            container->template Instantiate<TConcrete>(std::forward<TArgs>(args)...);
         OnCreated(*created);
         return created;
     }
@@ -58,8 +60,9 @@ template <std::size_t... Is, class... Ts>
 struct CustomFactorySplit<std::index_sequence<Is...>, Ts...> {
     using List = std::tuple<Ts...>;
     static constexpr std::size_t Count = sizeof...(Ts);
-    using type = CustomFactoryOf<std::tuple<std::tuple_element_t<Is, List>...>, std::tuple_element_t<Count - 2, List>,
-                                 std::tuple_element_t<Count - 1, List>>;
+    using type =
+        CustomFactoryOf<std::tuple<std::tuple_element_t<Is, List>...>, std::tuple_element_t<Count - 2, List>,
+                        std::tuple_element_t<Count - 1, List>>;
 };
 
 }  // namespace detail
@@ -71,9 +74,11 @@ struct CustomFactorySplit<std::index_sequence<Is...>, Ts...> {
 template <class... Ts>
 class CustomFactory
     : public detail::CustomFactorySplit<std::make_index_sequence<sizeof...(Ts) - 2>, Ts...>::type {
-    static_assert(sizeof...(Ts) >= 2 && sizeof...(Ts) <= 8,
-                  "CustomFactory takes zero to six argument types, then the contract, then the concrete type");
-    using Base = typename detail::CustomFactorySplit<std::make_index_sequence<sizeof...(Ts) - 2>, Ts...>::type;
+    static_assert(
+        sizeof...(Ts) >= 2 && sizeof...(Ts) <= 8,
+        "CustomFactory takes zero to six argument types, then the contract, then the concrete type");
+    using Base =
+        typename detail::CustomFactorySplit<std::make_index_sequence<sizeof...(Ts) - 2>, Ts...>::type;
 
   public:
     using Base::Base;

@@ -11,7 +11,7 @@ namespace qf {
 
 // Create(source, tag): a delayed copy of `source` whose logger is tagged after `tag`.
 class IIntDelayedReactiveFactory
-    : public virtual engine::di::IFactory<IIntDelayedReactive, engine::rx::ReadOnlyReactiveProperty<int>, std::string> {
-};
+    : public virtual engine::di::IFactory<IIntDelayedReactive, engine::rx::ReadOnlyReactiveProperty<int>,
+                                          std::string> {};
 
 }  // namespace qf

@@ -8,7 +8,8 @@
 namespace qf {
 
 IntDelayedReactive::IntDelayedReactive(engine::rx::ReadOnlyReactiveProperty<int> reactiveProperty,
-                                       std::shared_ptr<IDisposer> disposer, const std::shared_ptr<ILogger>& logger,
+                                       std::shared_ptr<IDisposer> disposer,
+                                       const std::shared_ptr<ILogger>& logger,
                                        std::shared_ptr<ISceneManagementService> sceneManagementService,
                                        const std::string& tag)
     : _disposer(std::move(disposer)),
@@ -26,11 +27,11 @@ IntDelayedReactive::IntDelayedReactive(engine::rx::ReadOnlyReactiveProperty<int>
 
 void IntDelayedReactive::Initialize() {
     std::weak_ptr<IntDelayedReactive> weak = weak_from_this();
-    auto autoUpdating = engine::rx::Where(_sceneManagementService->OnSceneInitialized(),
-                                          [weak](const engine::rx::Unit&) {
-                                              auto self = weak.lock();
-                                              return self && self->_autoUpdate;
-                                          });
+    auto autoUpdating =
+        engine::rx::Where(_sceneManagementService->OnSceneInitialized(), [weak](const engine::rx::Unit&) {
+            auto self = weak.lock();
+            return self && self->_autoUpdate;
+        });
     _disposer->Add(autoUpdating->Subscribe([weak](const engine::rx::Unit&) {
         if (auto self = weak.lock()) self->Update();
     }));

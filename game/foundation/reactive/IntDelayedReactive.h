@@ -18,13 +18,15 @@ namespace qf {
 // Lets a HUD counter count up or down in steps while an animation runs: the delayed amount
 // moves only when stepped, never past the real value, and catches up on every scene
 // initialisation. Must be owned by a std::shared_ptr (its subscription refers to it weakly).
-class IntDelayedReactive : public IIntDelayedReactive, public std::enable_shared_from_this<IntDelayedReactive> {
+class IntDelayedReactive : public IIntDelayedReactive,
+                           public std::enable_shared_from_this<IntDelayedReactive> {
   public:
     class Factory;
 
-    IntDelayedReactive(engine::rx::ReadOnlyReactiveProperty<int> reactiveProperty, std::shared_ptr<IDisposer> disposer,
-                       const std::shared_ptr<ILogger>& logger,
-                       std::shared_ptr<ISceneManagementService> sceneManagementService, const std::string& tag);
+    IntDelayedReactive(engine::rx::ReadOnlyReactiveProperty<int> reactiveProperty,
+                       std::shared_ptr<IDisposer> disposer, const std::shared_ptr<ILogger>& logger,
+                       std::shared_ptr<ISceneManagementService> sceneManagementService,
+                       const std::string& tag);
 
     // The post-construction step; the factory calls it right after building the object.
     void Initialize();

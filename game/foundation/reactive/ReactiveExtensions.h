@@ -15,23 +15,29 @@
 
 namespace qf {
 
-template <engine::rx::ObservableType S>
-    requires std::is_same_v<engine::rx::ObservedValue<S>, bool>
+template <class S>
+concept BoolStream = engine::rx::ObservableType<S> && std::is_same_v < engine::rx::ObservedValue<S>,
+bool > ;
+
+template <class S>
+concept TypeStream =
+    engine::rx::ObservableType<S> && std::is_same_v<engine::rx::ObservedValue<S>, std::type_index>;
+
+template <BoolStream S>
 engine::rx::Observable<bool> IfTrue(const std::shared_ptr<S>& source) {
     return engine::rx::Where(source, [](bool value) { return value; });
 }
 
-template <engine::rx::ObservableType S>
-    requires std::is_same_v<engine::rx::ObservedValue<S>, bool>
+template <BoolStream S>
 engine::rx::Observable<bool> IfFalse(const std::shared_ptr<S>& source) {
     return engine::rx::Where(source, [](bool value) { return !value; });
 }
 
 // Only the elements that name exactly T, for waiting on the events of one panel type.
-template <class T, engine::rx::ObservableType S>
-    requires std::is_same_v<engine::rx::ObservedValue<S>, std::type_index>
+template <class T, TypeStream S>
 engine::rx::Observable<std::type_index> ForType(const std::shared_ptr<S>& source) {
-    return engine::rx::Where(source, [](const std::type_index& type) { return type == std::type_index(typeid(T)); });
+    return engine::rx::Where(source,
+                             [](const std::type_index& type) { return type == std::type_index(typeid(T)); });
 }
 
 // Shared constants, made on first use and never changed: the availability of what has no
@@ -53,10 +59,12 @@ concept SavedDictionary = requires(TMap& dictionary, const typename TMap::key_ty
 
 template <class TMap>
 using ReactivePersistence =
-    std::map<typename TMap::key_type, std::shared_ptr<engine::rx::ReactiveProperty<typename TMap::mapped_type>>>;
+    std::map<typename TMap::key_type,
+             std::shared_ptr<engine::rx::ReactiveProperty<typename TMap::mapped_type>>>;
 
 template <class TKey, class TMap>
-using ReactivePersistenceBy = std::map<TKey, std::shared_ptr<engine::rx::ReactiveProperty<typename TMap::mapped_type>>>;
+using ReactivePersistenceBy =
+    std::map<TKey, std::shared_ptr<engine::rx::ReactiveProperty<typename TMap::mapped_type>>>;
 
 // One write-back property per saved entry, in the dictionary's enumeration order; setting a
 // property assigns dictionary[key]. Keys missing from the dictionary get no property. The
@@ -77,8 +85,10 @@ ReactivePersistence<TMap> ToReactivePersistence(TMap& dictionary) {
 }
 
 // The same, keyed by an enumeration whose values are the saved integer keys.
-template <class TEnum, SavedDictionary TMap>
-    requires std::is_enum_v<TEnum>
+template <class TEnum>
+concept Enumeration = std::is_enum_v<TEnum>;
+
+template <Enumeration TEnum, SavedDictionary TMap>
 ReactivePersistenceBy<TEnum, TMap> ToReactivePersistence(TMap& dictionary) {
     ReactivePersistenceBy<TEnum, TMap> properties;
     for (auto& [key, property] : ToReactivePersistence(dictionary)) {

@@ -10,6 +10,8 @@ ReactiveGoalValue::ReactiveGoalValue(int initialValue, int target)
     SetValue(initialValue);
 }
 
-void ReactiveGoalValue::SetValue(const int& value) { engine::rx::ReactiveProperty<int>::SetValue(std::min(value, _target)); }
+void ReactiveGoalValue::SetValue(const int& value) {
+    engine::rx::ReactiveProperty<int>::SetValue(std::min(value, _target));
+}
 
 }  // namespace qf

@@ -5,7 +5,8 @@
 
 namespace qf {
 
-ReadOnlyReactiveGoalValue::ReadOnlyReactiveGoalValue(engine::rx::ReadOnlyReactiveProperty<int> valueProperty, int target)
+ReadOnlyReactiveGoalValue::ReadOnlyReactiveGoalValue(engine::rx::ReadOnlyReactiveProperty<int> valueProperty,
+                                                     int target)
     : _valueProperty(std::move(valueProperty)), _target(target) {
     if (!_valueProperty) throw std::invalid_argument("valueProperty");
 }

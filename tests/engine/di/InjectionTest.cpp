@@ -8,6 +8,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/di/Factory.h"
+#include "engine/di/RuntimeArguments.h"
 
 namespace engine::di {
 namespace {
@@ -203,6 +204,17 @@ TEST_F(InjectionTest, UnusedArgumentIsAnError) {
                 ::testing::ThrowsMessage<ContainerError>(HasSubstr("Unused argument of type double")));
     // Matching is by exact type: a long does not fill an int.
     EXPECT_THROW(container->Instantiate<Labelled>(1L, "x"), ContainerError);
+}
+
+// A list built at run time follows the same matching rules and can serve several builds.
+TEST_F(InjectionTest, RuntimeArgumentListsMatchByTypeAndAreReusable) {
+    const RuntimeArguments arguments{std::string("runtime"), 7};
+    auto first = InstantiateWithArguments<Labelled>(*container, arguments);
+    auto second = InstantiateWithArguments<Labelled>(*container, arguments);
+    EXPECT_EQ(first->number, 7);
+    EXPECT_EQ(second->label, "runtime");
+    EXPECT_THROW(InstantiateWithArguments<Labelled>(*container, RuntimeArguments{7, std::string("x"), 2.5}),
+                 ContainerError);
 }
 
 TEST_F(InjectionTest, BindingArgumentsAreCopiedIntoEveryTransient) {

@@ -77,8 +77,10 @@ class FakeSceneManagementService : public ISceneManagementService {
     engine::rx::Observable<Unit> OnSceneSwitchStarted() const override { return SceneSwitchStarted; }
     void ReloadSavegameScene() override {}
 
-    std::shared_ptr<engine::rx::Subject<Unit>> SceneInitialized = std::make_shared<engine::rx::Subject<Unit>>();
-    std::shared_ptr<engine::rx::Subject<Unit>> SceneSwitchStarted = std::make_shared<engine::rx::Subject<Unit>>();
+    std::shared_ptr<engine::rx::Subject<Unit>> SceneInitialized =
+        std::make_shared<engine::rx::Subject<Unit>>();
+    std::shared_ptr<engine::rx::Subject<Unit>> SceneSwitchStarted =
+        std::make_shared<engine::rx::Subject<Unit>>();
 };
 
 }  // namespace
