@@ -57,7 +57,8 @@ struct adl_serializer<engine::time::DateTimeOffset> {
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& json, engine::time::DateTimeOffset& value) {
         const auto* text = json.template get_ptr<const typename BasicJsonType::string_t*>();
-        if (text == nullptr) throw qf::JsonReadError(std::string("expected a date-time text, found ") + json.type_name());
+        if (text == nullptr)
+            throw qf::JsonReadError(std::string("expected a date-time text, found ") + json.type_name());
         auto parsed = engine::time::DateTimeOffset::TryParse(*text);
         if (!parsed) throw qf::JsonReadError("\"" + *text + "\" is not a date-time with an offset");
         value = *parsed;
@@ -74,7 +75,8 @@ struct adl_serializer<engine::time::TimeSpan> {
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& json, engine::time::TimeSpan& value) {
         const auto* text = json.template get_ptr<const typename BasicJsonType::string_t*>();
-        if (text == nullptr) throw qf::JsonReadError(std::string("expected a time-span text, found ") + json.type_name());
+        if (text == nullptr)
+            throw qf::JsonReadError(std::string("expected a time-span text, found ") + json.type_name());
         auto parsed = engine::time::TimeSpan::TryParse(*text);
         if (!parsed) throw qf::JsonReadError("\"" + *text + "\" is not a time span");
         value = *parsed;

@@ -37,10 +37,12 @@ class OrderedMap {
     void reserve(std::size_t count) { _entries.reserve(count); }
 
     iterator find(const K& key) {
-        return std::find_if(_entries.begin(), _entries.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(_entries.begin(), _entries.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     const_iterator find(const K& key) const {
-        return std::find_if(_entries.begin(), _entries.end(), [&](const value_type& e) { return e.first == key; });
+        return std::find_if(_entries.begin(), _entries.end(),
+                            [&](const value_type& e) { return e.first == key; });
     }
     bool contains(const K& key) const { return find(key) != end(); }
 

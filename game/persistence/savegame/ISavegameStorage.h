@@ -21,7 +21,8 @@ class ISavegameStorage {
     virtual std::optional<std::string> Load() const = 0;
     // Renames the file to "<name>.<reason>-<UTC yyyyMMddTHHmmssZ>" (with "-2", "-3"... when that
     // name is taken) so nothing overwrites it; the new path, or nullopt when it could not be moved.
-    virtual std::optional<std::filesystem::path> SetAside(std::string_view reason, std::string* error = nullptr) = 0;
+    virtual std::optional<std::filesystem::path> SetAside(std::string_view reason,
+                                                          std::string* error = nullptr) = 0;
 };
 
 }  // namespace qf

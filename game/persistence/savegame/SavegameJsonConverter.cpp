@@ -74,8 +74,8 @@ Json ToJson(const ProgressionOfferSavegame& record) {
 Json ToJson(const IapSavegame& record) {
     Json json = Json::object();
     json["PurchasedIapIdToAmount"] = MapToJson(record.PurchasedIapIdToAmount, identity);
-    json["ProgressionOffers"] =
-        MapToJson(record.ProgressionOffers, [](const ProgressionOfferSavegame& offer) { return ToJson(offer); });
+    json["ProgressionOffers"] = MapToJson(
+        record.ProgressionOffers, [](const ProgressionOfferSavegame& offer) { return ToJson(offer); });
     json["NoAdsEnabled"] = record.NoAdsEnabled;
     json["LastSessionToShowInterstitialOffer"] = record.LastSessionToShowInterstitialOffer;
     json["LastDailyRewardCollected"] = record.LastDailyRewardCollected;
@@ -132,7 +132,8 @@ class Reader {
     bool Bool(const char* name) const {
         const Json* value = Find(name);
         if (value == nullptr) return false;
-        if (!value->is_boolean()) Fail(name, std::string("expected true or false, found ") + value->type_name());
+        if (!value->is_boolean())
+            Fail(name, std::string("expected true or false, found ") + value->type_name());
         return value->get<bool>();
     }
 
@@ -200,7 +201,8 @@ class Reader {
     int ToInt32(const Json& value, std::string_view name) const {
         if (value.is_number_unsigned()) {
             const auto number = value.get<std::uint64_t>();
-            if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(number);
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return static_cast<int>(number);
         } else if (value.is_number_integer()) {
             const auto number = value.get<std::int64_t>();
             if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
@@ -221,7 +223,8 @@ class Reader {
         const char* first = key.data();
         const char* last = key.data() + key.size();
         auto [end, error] = std::from_chars(first, last, number);
-        if (key.empty() || error != std::errc() || end != last) Fail(key, "a map key must be a 32-bit decimal integer");
+        if (key.empty() || error != std::errc() || end != last)
+            Fail(key, "a map key must be a 32-bit decimal integer");
         return number;
     }
 
@@ -241,7 +244,8 @@ class Reader {
 std::shared_ptr<CurrenciesSavegame> ReadCurrencies(const Reader& reader) {
     auto record = std::make_shared<CurrenciesSavegame>();
     record->Currencies = reader.Map<CurrencyType, int>(
-        "Currencies", [](const Reader& map, const std::string& key, const Json& value) { return map.ToInt32(value, key); });
+        "Currencies",
+        [](const Reader& map, const std::string& key, const Json& value) { return map.ToInt32(value, key); });
     return record;
 }
 
@@ -286,7 +290,8 @@ std::shared_ptr<IapSavegame> ReadIaps(const Reader& reader) {
     record->PurchasedIapIdToAmount = reader.Map<int, int>(
         "PurchasedIapIdToAmount",
         [](const Reader& map, const std::string& key, const Json& value) { return map.ToInt32(value, key); });
-    record->ProgressionOffers = reader.Map<int, ProgressionOfferSavegame>("ProgressionOffers", ReadProgressionOffer);
+    record->ProgressionOffers =
+        reader.Map<int, ProgressionOfferSavegame>("ProgressionOffers", ReadProgressionOffer);
     record->NoAdsEnabled = reader.Bool("NoAdsEnabled");
     record->LastSessionToShowInterstitialOffer = reader.Int("LastSessionToShowInterstitialOffer");
     record->LastDailyRewardCollected = reader.Date("LastDailyRewardCollected");
@@ -359,7 +364,8 @@ nlohmann::ordered_json SavegameJsonConverter::ToDocument(const Savegame& savegam
     return json;
 }
 
-std::shared_ptr<Savegame> SavegameJsonConverter::FromLoadedDocument(const nlohmann::ordered_json& document) const {
+std::shared_ptr<Savegame> SavegameJsonConverter::FromLoadedDocument(
+    const nlohmann::ordered_json& document) const {
     return ReadSavegame(document, true);
 }
 

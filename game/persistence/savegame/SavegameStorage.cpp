@@ -27,7 +27,8 @@ std::optional<std::filesystem::path> SavegameStorage::SetAside(std::string_view 
         std::filesystem::path target = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
         std::error_code code;
         // A taken name would be overwritten by rename, and that file is someone's kept savegame.
-        if (std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found) continue;
+        if (std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found)
+            continue;
         std::filesystem::rename(_path, target, code);
         if (!code) return target;
         if (error != nullptr) *error = "cannot rename '" + _path.string() + "': " + code.message();
@@ -40,8 +41,8 @@ std::optional<std::filesystem::path> SavegameStorage::SetAside(std::string_view 
 std::string SavegameStorage::FileStamp(const engine::time::DateTimeOffset& utcNow) {
     const auto utc = utcNow.ToUniversalTime();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.Year(), utc.Month(), utc.Day(), utc.Hour(),
-                  utc.Minute(), utc.Second());
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.Year(), utc.Month(), utc.Day(),
+                  utc.Hour(), utc.Minute(), utc.Second());
     return text;
 }
 

@@ -16,7 +16,8 @@ class SavegameStorage : public ISavegameStorage {
     bool SavegameExists() const override;
     bool Save(std::string_view text, std::string* error = nullptr) override;
     std::optional<std::string> Load() const override;
-    std::optional<std::filesystem::path> SetAside(std::string_view reason, std::string* error = nullptr) override;
+    std::optional<std::filesystem::path> SetAside(std::string_view reason,
+                                                  std::string* error = nullptr) override;
 
     // "20240131T080509Z".
     static std::string FileStamp(const engine::time::DateTimeOffset& utcNow);

@@ -57,8 +57,9 @@ void SavegameMigrator::Migrate(nlohmann::ordered_json& document) {
 
     if (static_cast<std::int64_t>(applicable.size()) <
         static_cast<std::int64_t>(currentVersion) - static_cast<std::int64_t>(storedVersion)) {
-        _logger->Error("Missing savegame migration", "Migrating from version " + std::to_string(storedVersion) +
-                                                         " to version " + std::to_string(currentVersion));
+        _logger->Error("Missing savegame migration", "Migrating from version " +
+                                                         std::to_string(storedVersion) + " to version " +
+                                                         std::to_string(currentVersion));
     }
 
     for (const auto& migration : applicable) {

@@ -16,7 +16,8 @@ class SavegameMigrator : public ISavegameMigrator {
   public:
     using Interfaces = std::tuple<ISavegameMigrator>;
 
-    SavegameMigrator(std::vector<std::shared_ptr<ISavegameMigration>> migrations, std::shared_ptr<ILogger> logger);
+    SavegameMigrator(std::vector<std::shared_ptr<ISavegameMigration>> migrations,
+                     std::shared_ptr<ILogger> logger);
 
     void Migrate(nlohmann::ordered_json& document) override;
 
