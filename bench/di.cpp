@@ -1,61 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/di/Container.h"
 #include "engine/di/Factory.h"
 
-// Every heap allocation of the process goes through here, so the report shows what one
-// resolution costs in allocations.
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-
 namespace {
 
+using bench::AllocationCounter;
 using engine::di::Container;
 
 class IClock {
@@ -120,19 +74,15 @@ std::shared_ptr<Container> MakeRoot() {
     return root;
 }
 
-void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
-}
-
 void BM_ResolveSingle(benchmark::State& state) {
     auto root = MakeRoot();
-    const std::size_t before = g_allocations;
-    for (auto _ : state) {
-        auto clock = root->Resolve<IClock>();
-        benchmark::DoNotOptimize(clock.get());
+    {
+        AllocationCounter counter(state);
+        for (auto _ : state) {
+            auto clock = root->Resolve<IClock>();
+            benchmark::DoNotOptimize(clock.get());
+        }
     }
-    ReportAllocations(state, before);
     root->DropInstances();
 }
 BENCHMARK(BM_ResolveSingle);
@@ -141,24 +91,26 @@ BENCHMARK(BM_ResolveSingle);
 void BM_ResolveSingleFromGrandchild(benchmark::State& state) {
     auto root = MakeRoot();
     auto scene = root->CreateSubContainer()->CreateSubContainer();
-    const std::size_t before = g_allocations;
-    for (auto _ : state) {
-        auto clock = scene->Resolve<IClock>();
-        benchmark::DoNotOptimize(clock.get());
+    {
+        AllocationCounter counter(state);
+        for (auto _ : state) {
+            auto clock = scene->Resolve<IClock>();
+            benchmark::DoNotOptimize(clock.get());
+        }
     }
-    ReportAllocations(state, before);
     root->DropInstances();
 }
 BENCHMARK(BM_ResolveSingleFromGrandchild);
 
 void BM_ResolveTransientWithThreeDependencies(benchmark::State& state) {
     auto root = MakeRoot();
-    const std::size_t before = g_allocations;
-    for (auto _ : state) {
-        auto presenter = root->Resolve<IPresenter>();
-        benchmark::DoNotOptimize(presenter.get());
+    {
+        AllocationCounter counter(state);
+        for (auto _ : state) {
+            auto presenter = root->Resolve<IPresenter>();
+            benchmark::DoNotOptimize(presenter.get());
+        }
     }
-    ReportAllocations(state, before);
     root->DropInstances();
 }
 BENCHMARK(BM_ResolveTransientWithThreeDependencies);
@@ -166,12 +118,13 @@ BENCHMARK(BM_ResolveTransientWithThreeDependencies);
 void BM_FactoryCreateWithTwoArguments(benchmark::State& state) {
     auto root = MakeRoot();
     auto factory = root->Resolve<engine::di::IFactory<IPresenter, int, std::string>>();
-    const std::size_t before = g_allocations;
-    for (auto _ : state) {
-        auto presenter = factory->Create(3, std::string("hud"));
-        benchmark::DoNotOptimize(presenter.get());
+    {
+        AllocationCounter counter(state);
+        for (auto _ : state) {
+            auto presenter = factory->Create(3, std::string("hud"));
+            benchmark::DoNotOptimize(presenter.get());
+        }
     }
-    ReportAllocations(state, before);
     root->DropInstances();
 }
 BENCHMARK(BM_FactoryCreateWithTwoArguments);

@@ -1,79 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/rx/CombineLatest.h"
 #include "engine/rx/Operators.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 
-// Every heap allocation of the process goes through here, so a benchmark can prove its steady state
-// allocates nothing.
-namespace {
-std::atomic<std::size_t> allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAllocateAligned(size, alignment);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-
 namespace {
 
+using bench::AllocationCounter;
 using namespace engine::rx;
-
-// Measures only the timed loop: setup allocations are not counted.
-class AllocationCounter {
-  public:
-    explicit AllocationCounter(benchmark::State& state) : _state(state), _start(allocations.load()) {}
-    ~AllocationCounter() {
-        const auto counted = allocations.load() - _start;
-        _state.counters["allocs/iter"] =
-            benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
-    }
-
-  private:
-    benchmark::State& _state;
-    std::size_t _start;
-};
 
 void SubjectEmission(benchmark::State& state) {
     auto subject = std::make_shared<Subject<int>>();

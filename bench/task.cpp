@@ -3,40 +3,19 @@
 // target is none at all.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/task/Awaiters.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
 
 namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
 
-namespace {
-// Out of line, so the compiler does not pair a visible free with the replaced operator new.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* memory) noexcept { std::free(memory); }
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { Release(memory); }
-void operator delete[](void* memory) noexcept { Release(memory); }
-void operator delete(void* memory, std::size_t) noexcept { Release(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { Release(memory); }
-
-namespace {
-
+using bench::AllocationCounter;
 using engine::task::CancellationToken;
 using engine::task::CancellationTokenSource;
 using engine::task::NextFrame;
@@ -73,18 +52,17 @@ void NextFrameResumption(benchmark::State& state, bool withToken) {
     RunFrame(scheduler);
 
     const std::uint64_t resumedBefore = resumptions;
-    const std::uint64_t allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+    AllocationCounter allocations(state, "allocs_per_resumption");
     for (auto _ : state) {
         RunFrame(scheduler);
         benchmark::DoNotOptimize(resumptions);
     }
-    const std::uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
     const auto resumed = static_cast<double>(resumptions - resumedBefore);
+    allocations.RecordPer(resumed);
 
     state.SetItemsProcessed(static_cast<std::int64_t>(resumed));
     state.counters["ns_per_resumption"] =
         benchmark::Counter(resumed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_resumption"] = static_cast<double>(allocations) / resumed;
 
     stop = true;
     RunFrame(scheduler);

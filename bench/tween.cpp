@@ -1,45 +1,19 @@
 // Frame cost of the tween manager with many running tweens. Steady-state frames must not touch
-// the heap: the counting operator new below reports allocations per frame (target 0).
+// the heap: allocations are reported per frame (target 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 #include <vector>
 
+#include "bench/support/AllocationCounting.h"
 #include "engine/tween/Tweens.h"
 
-// GCC 12 sees through the replaced operators and flags malloc/free pairs it cannot match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
 
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-
-namespace {
-
+using bench::AllocationCounter;
 using namespace engine::tween;
 
 constexpr float kFrame = 1.0f / 60;
-
-void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
-}
 
 // One iteration is one manager Update over `count` endless float tweens with mixed eases and loops.
 void BM_RunningFloatTweens(benchmark::State& state) {
@@ -56,12 +30,13 @@ void BM_RunningFloatTweens(benchmark::State& state) {
             .SetUpdate(i % 3 == 0);
     }
     manager.Update(kFrame, kFrame);  // starts them all: reads every start value once
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        manager.Update(kFrame, kFrame);
-        benchmark::DoNotOptimize(values.data());
+    {
+        AllocationCounter counter(state, "allocs/frame");
+        for (auto _ : state) {
+            manager.Update(kFrame, kFrame);
+            benchmark::DoNotOptimize(values.data());
+        }
     }
-    ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RunningFloatTweens)->Arg(1000);
@@ -89,12 +64,13 @@ void BM_RunningSequences(benchmark::State& state) {
     manager.Update(kFrame, kFrame);
     // One full yoyo round trip, so every element has started and the loop ends have been crossed.
     for (int i = 0; i < 600; ++i) manager.Update(kFrame, kFrame);
-    const long long before = allocations.load();
-    for (auto _ : state) {
-        manager.Update(kFrame, kFrame);
-        benchmark::DoNotOptimize(values.data());
+    {
+        AllocationCounter counter(state, "allocs/frame");
+        for (auto _ : state) {
+            manager.Update(kFrame, kFrame);
+            benchmark::DoNotOptimize(values.data());
+        }
     }
-    ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * count);
     benchmark::DoNotOptimize(callbacks);
 }

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "engine/rx/Observable.h"
+#include "engine/scene/Handle.h"
+#include "engine/task/Task.h"
+
+namespace engine::ui {
+class CanvasGroup;
+}
 
 namespace qf {
 
@@ -12,7 +18,7 @@ enum class SceneIndex : int {
     Gameplay = 3,
 };
 
-// The scene sequence of the game. Switches are fire-and-forget: a request made while one
+// The scene sequence of the game. Switches are fire-and-forget: a switch requested while one
 // runs is dropped, so callers must not rely on the switch having happened when they return.
 class ISceneManagementService {
   public:
@@ -24,7 +30,12 @@ class ISceneManagementService {
     virtual engine::rx::Observable<engine::rx::Unit> OnSceneInitialized() const = 0;
     // One unit at the start of every switch, never for the first load.
     virtual engine::rx::Observable<engine::rx::Unit> OnSceneSwitchStarted() const = 0;
-    // Rebuilds the savegame context over the live savegame, then switches to the main scene.
+    // The first load from the root scene: the savegame context, the scene added, the start screen
+    // faded out and the root scene unloaded. Does nothing while a load runs.
+    virtual engine::task::Task<> LoadInitialScene(
+        int sceneIndexToLoad, engine::scene::Handle<engine::ui::CanvasGroup> rootCanvasGroup) = 0;
+    // Rebuilds the savegame context over the live savegame, then switches to the main scene. A
+    // request made while a switch runs waits for it to end.
     virtual void ReloadSavegameScene() = 0;
 };
 

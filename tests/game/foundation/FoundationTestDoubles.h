@@ -75,6 +75,9 @@ class FakeSceneManagementService : public ISceneManagementService {
     void SwitchToMainScene() override {}
     engine::rx::Observable<Unit> OnSceneInitialized() const override { return SceneInitialized; }
     engine::rx::Observable<Unit> OnSceneSwitchStarted() const override { return SceneSwitchStarted; }
+    engine::task::Task<> LoadInitialScene(int, engine::scene::Handle<engine::ui::CanvasGroup>) override {
+        return engine::task::CompletedTask();
+    }
     void ReloadSavegameScene() override {}
 
     std::shared_ptr<engine::rx::Subject<Unit>> SceneInitialized =

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/Journal.h"
+#include "engine/services/LocalBackend.h"
+
+namespace engine::services {
+
+// The local backend in memory, for unit tests: scripted through setters, calls kept in a
+// MemoryJournal, crash reports in a list.
+class FakeBackend : public LocalBackend {
+  public:
+    explicit FakeBackend(UtcClock clock = SystemUtcClock());
+    FakeBackend(std::shared_ptr<MemoryJournal> calls, std::shared_ptr<std::vector<CrashReport>> reports,
+                std::shared_ptr<std::optional<nlohmann::json>> remoteValues, UtcClock clock);
+
+    void SetDependencyStatus(DependencyStatus status) { Script().Status = status; }
+    void SetLatencyFrames(int frames) { Script().LatencyFrames = frames; }
+    void SetFetchOutcome(FetchOutcome outcome) { Script().Fetch = outcome; }
+    void SetFetchLatencyFrames(int frames) { Script().FetchLatencyFrames = frames; }
+    void SetDatabaseFails(bool fails) { Script().DatabaseFails = fails; }
+    // What the next fetch receives; nullopt makes the values unreadable, which fails the fetch.
+    void SetRemoteValues(std::optional<nlohmann::json> values) { *_remoteValues = std::move(values); }
+
+    MemoryJournal& Calls() const { return *_calls; }
+    std::vector<CrashReport> CrashReports() const;
+
+  private:
+    std::shared_ptr<MemoryJournal> _calls;
+    std::shared_ptr<std::vector<CrashReport>> _reports;
+    std::shared_ptr<std::optional<nlohmann::json>> _remoteValues;
+};
+
+}  // namespace engine::services

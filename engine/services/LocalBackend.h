@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/services/IBackend.h"
+#include "engine/services/Journal.h"
+#include "engine/services/LocalCrashReporting.h"
+#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/StandInScript.h"
+
+namespace engine::services {
+
+// How the local backend answers; the "backend" section of script.json.
+struct BackendScript {
+    DependencyStatus Status = DependencyStatus::Available;
+    // Frames the dependency check takes.
+    int LatencyFrames = 0;
+    FetchOutcome Fetch = FetchOutcome::Success;
+    int FetchLatencyFrames = 0;
+    // The database handle throws, as when the database library fails to start.
+    bool DatabaseFails = false;
+    BackendAppOptions App{"quiet-floors-local", "local", "", ""};
+
+    static BackendScript From(const StandInScript& script);
+};
+
+// The backend stand-in. The folder form (InFolder) keeps everything inspectable:
+//   script.json          how it answers (see StandInScript), read once at construction
+//   remote_config.json   the remote values, a JSON object of key -> value, read at each fetch
+//   backend.jsonl        every call, one JSON line each
+//   crash_reports.jsonl  every non-fatal report, one JSON line each
+class LocalBackend : public IBackend {
+  public:
+    static constexpr const char* CallsFileName = "backend.jsonl";
+    static constexpr const char* CrashReportsFileName = "crash_reports.jsonl";
+    static constexpr const char* RemoteConfigFileName = "remote_config.json";
+
+    static std::shared_ptr<LocalBackend> InFolder(const std::filesystem::path& folder,
+                                                  UtcClock clock = SystemUtcClock());
+
+    // Over any journal, crash-report sink and remote-value source.
+    LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
+                 LocalCrashReporting::Sink crashReports, LocalRemoteConfig::ValuesSource remoteValues,
+                 UtcClock clock = SystemUtcClock());
+    ~LocalBackend() override;
+
+    task::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    std::shared_ptr<IBackendApp> DefaultApp() override;
+    std::shared_ptr<IBackendApp> CreateApp(const BackendAppOptions& options, std::string_view name) override;
+    std::shared_ptr<IRealtimeDatabase> DefaultDatabase() override;
+    std::shared_ptr<IAccounts> DefaultAccounts() override;
+    std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() override;
+    std::shared_ptr<ICrashReporting> CrashReporting() override;
+
+    // Reads folder/remote_config.json: a missing file is an empty object; a damaged one is reported
+    // on the Console and yields nullopt, which fails the fetch.
+    static std::optional<nlohmann::json> ReadRemoteValues(const std::filesystem::path& folder);
+
+  protected:
+    BackendScript& Script();
+
+  private:
+    struct State;
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace engine::services

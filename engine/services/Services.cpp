@@ -1,0 +1,102 @@
+#include "engine/services/Services.h"
+
+#include <mutex>
+#include <optional>
+
+#include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/services/LocalAttribution.h"
+#include "engine/services/LocalBackend.h"
+#include "engine/services/LocalSocialSdk.h"
+
+namespace engine::services {
+
+namespace {
+
+struct Choice {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::string> deviceId;
+    UtcClock clock;
+    std::shared_ptr<IBackend> backend;
+    std::shared_ptr<IAttribution> attribution;
+    std::shared_ptr<ISocialSdk> socialSdk;
+
+    std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
+    std::string DeviceId() {
+        return deviceId ? *deviceId : device::DeviceInfo::Instance().DeviceUniqueIdentifier();
+    }
+    UtcClock Clock() { return clock ? clock : SystemUtcClock(); }
+};
+
+Choice& Shared() {
+    static Choice choice;
+    return choice;
+}
+
+}  // namespace
+
+void Services::UseLocal(const std::filesystem::path& folder, std::string deviceId, UtcClock clock) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.folder = folder;
+    choice.deviceId = std::move(deviceId);
+    choice.clock = std::move(clock);
+    choice.backend.reset();
+    choice.attribution.reset();
+    choice.socialSdk.reset();
+}
+
+std::shared_ptr<IBackend> Services::Backend() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.backend) choice.backend = LocalBackend::InFolder(choice.Folder(), choice.Clock());
+    return choice.backend;
+}
+
+std::shared_ptr<IAttribution> Services::Attribution() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.attribution) {
+        choice.attribution = LocalAttribution::InFolder(choice.Folder(), choice.DeviceId(), choice.Clock());
+    }
+    return choice.attribution;
+}
+
+std::shared_ptr<ISocialSdk> Services::SocialSdk() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.socialSdk) choice.socialSdk = LocalSocialSdk::InFolder(choice.Folder(), choice.Clock());
+    return choice.socialSdk;
+}
+
+void Services::SetBackend(std::shared_ptr<IBackend> backend) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.backend = std::move(backend);
+}
+
+void Services::SetAttribution(std::shared_ptr<IAttribution> attribution) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.attribution = std::move(attribution);
+}
+
+void Services::SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.socialSdk = std::move(socialSdk);
+}
+
+void Services::Reset() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.folder.reset();
+    choice.deviceId.reset();
+    choice.clock = nullptr;
+    choice.backend.reset();
+    choice.attribution.reset();
+    choice.socialSdk.reset();
+}
+
+}  // namespace engine::services

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/services/IAttribution.h"
+#include "engine/services/IBackend.h"
+#include "engine/services/ISocialSdk.h"
+#include "engine/services/Journal.h"
+
+namespace engine::services {
+
+// The outside services the game talks to, chosen at start. Unless the start-up or a test chooses
+// others, each is its local stand-in in the backend folder (DataFolder::BackendPath()), with the
+// device's id and the system clock, made on first use.
+class Services {
+  public:
+    // The local stand-ins in that folder; the clock stamps their journals.
+    static void UseLocal(const std::filesystem::path& folder, std::string deviceId,
+                         UtcClock clock = SystemUtcClock());
+
+    static std::shared_ptr<IBackend> Backend();
+    static std::shared_ptr<IAttribution> Attribution();
+    static std::shared_ptr<ISocialSdk> SocialSdk();
+
+    static void SetBackend(std::shared_ptr<IBackend> backend);
+    static void SetAttribution(std::shared_ptr<IAttribution> attribution);
+    static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
+
+    // Forgets every choice; the next use makes the defaults again.
+    static void Reset();
+};
+
+}  // namespace engine::services
