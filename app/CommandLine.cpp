@@ -21,6 +21,9 @@ std::optional<SafeAreaInsets> ParseSafeArea(const std::string& text) {
 ParseResult ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"Quiet Floors: a stealth shooter", "quiet-floors"};
     cli.set_version_flag("--version", QF_VERSION);
+    cli.footer(
+        "Content comes from QF_CONTENT_DIR when set, else from content/ beside the binary, else from the "
+        "source tree.");
 
     CommandLine options;
     int frames = 0;

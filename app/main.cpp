@@ -1,17 +1,24 @@
 #include <csignal>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/PreferenceStore.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/loop/VirtualClock.h"
+#include "engine/services/LocalSecrets.h"
+#include "engine/services/Services.h"
 #include "engine/task/UnobservedError.h"
+#include "game/foundation/ILogger.h"
 #include "game/foundation/Logger.h"
 #include "game/foundation/Random.h"
+#include "game/startup/GameRuntime.h"
 
 namespace {
 
@@ -20,6 +27,25 @@ volatile std::sig_atomic_t quitSignalled = 0;
 void OnQuitSignal(int) { quitSignalled = 1; }
 
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// QF_CONTENT_DIR wins; else content/ beside the binary, else the source tree's.
+std::filesystem::path ContentRoot(const char* argv0) {
+    if (const char* overridden = std::getenv("QF_CONTENT_DIR"); overridden && *overridden) return overridden;
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) executable = argv0;
+    return qf::GameRuntime::DefaultContentRoot(executable);
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return qf::DescribeException(exception);
+    } catch (...) {
+        return "unknown error";
+    }
+}
 
 }  // namespace
 
@@ -44,28 +70,65 @@ int main(int argc, char** argv) {
         }
     });
 
-    // There is no window yet: the game always runs headless on the virtual clock.
-    const bool headless = true;
-    if (!options.Headless && HasDisplay()) {
-        engine::device::Console::Warning("The windowed mode is not available yet; running headless.");
+    const std::filesystem::path contentRoot = ContentRoot(argv[0]);
+    engine::services::LocalSecrets::ConfigureInstance(contentRoot / "config" /
+                                                      engine::services::LocalSecrets::FileName);
+
+    qf::GameRuntimeOptions runtimeOptions;
+    runtimeOptions.Headless = options.Headless || !HasDisplay();
+    runtimeOptions.FixedDeltaTime = options.FixedDeltaTime;
+    runtimeOptions.ContentRoot = contentRoot;
+    if (options.SafeArea) {
+        runtimeOptions.SafeArea = engine::device::SafeAreaInsets{
+            options.SafeArea->Left, options.SafeArea->Top, options.SafeArea->Right, options.SafeArea->Bottom};
     }
 
-    engine::loop::FrameLoopOptions loopOptions;
-    if (headless) loopOptions.clock = std::make_shared<engine::loop::VirtualClock>(options.FixedDeltaTime);
-    engine::loop::FrameLoop loop(loopOptions);
-    engine::loop::FrameLoop::CurrentGuard current(loop);
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-    auto quitOnSignal = loop.AddHandler(engine::loop::Phase::Input, [&loop] {
-        if (quitSignalled) loop.RequestQuit();
-    });
+    std::exception_ptr startupError;
+    bool screenshotFailed = false;
+    try {
+        qf::GameRuntime game(runtimeOptions);
+        engine::loop::FrameLoop& loop = game.Loop();
+        // The journals of the local services carry the frame clock, so a headless run repeats.
+        engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),
+                                             engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
+                                             [&loop] { return loop.UtcNow(); });
 
-    if (options.Frames) {
-        loop.Run(*options.Frames);
-        loop.NotifyQuit();
-    } else {
-        loop.RunUntilQuit();
+        std::signal(SIGINT, OnQuitSignal);
+        std::signal(SIGTERM, OnQuitSignal);
+        auto quitOnSignal = loop.AddHandler(engine::loop::Phase::Input, [&loop] {
+            if (quitSignalled) loop.RequestQuit();
+        });
+        std::unique_ptr<qf::app::AutoplayBot> bot;
+        if (options.Autoplay) bot = std::make_unique<qf::app::AutoplayBot>(loop, game.Ui(), game.Scenes());
+        if (!options.ScreenshotFile.empty()) {
+            std::optional<std::uint64_t> frame;
+            if (options.Frames) frame = static_cast<std::uint64_t>(*options.Frames);
+            screenshotFailed = !game.Render().RequestScreenshot(options.ScreenshotFile, frame);
+        }
+
+        game.Start();
+        if (options.Frames) {
+            game.RunFrames(*options.Frames);
+        } else {
+            game.RunUntilQuit();
+        }
+        game.NotifyQuit();
+        startupError = game.StartupError();
+        if (!options.ScreenshotFile.empty() &&
+            game.Render().Screenshot() != engine::render::ScreenshotStatus::Written) {
+            screenshotFailed = true;
+        }
+        quitOnSignal->Dispose();
+    } catch (const std::exception& error) {
+        engine::device::Console::Error("Quiet Floors could not run: " + qf::DescribeException(error));
+        return EXIT_FAILURE;
     }
+    engine::services::Services::Reset();
     engine::device::PreferenceStore::Instance().Save();
-    return EXIT_SUCCESS;
+
+    if (startupError) {
+        engine::device::Console::Error("The start-up failed: " + Describe(startupError));
+        return EXIT_FAILURE;
+    }
+    return screenshotFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

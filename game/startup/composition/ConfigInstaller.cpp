@@ -1,0 +1,117 @@
+#include "game/startup/composition/ConfigInstaller.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/scene/ContentError.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/LocalSecrets.h"
+#include "game/ads/AdvertisementConfig.h"
+#include "game/economy/EnergyConfig.h"
+#include "game/foundation/Logger.h"
+#include "game/foundation/container/BindingExtensions.h"
+#include "game/foundation/device/PlatformProvider.h"
+#include "game/services/audio/AudioConfig.h"
+#include "game/startup/config/AppConfig.h"
+#include "game/startup/config/ConfigReader.h"
+
+namespace qf {
+
+namespace {
+
+template <class T>
+ConfigInstaller::Binder BindAll(std::shared_ptr<T> config) {
+    return [config = std::move(config)](engine::di::Container& container) {
+        BindInterfacesToInstance<T>(container, config);
+    };
+}
+
+ConfigInstaller::Binder LoadAppConfig(const std::filesystem::path& file, const std::string& source) {
+    return BindAll(AppConfig::Load(file, source, engine::services::LocalSecrets::Instance(),
+                                   PlatformProvider::Instance()));
+}
+
+ConfigInstaller::Binder LoadAdvertisementConfig(const std::filesystem::path& file,
+                                                const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    AdvertisementConfig::Fields fields;
+    fields.InterstitialsUnlockLevel = reader.Int("_interstitialsUnlockLevel");
+    fields.InterstitialsShowInterval = reader.Int("_interstitialsShowInterval");
+    fields.InterstitialsTimeIntervalInSeconds = reader.Int("_interstitialsTimeIntervalInSeconds");
+    fields.BannersUnlockLevel = reader.Int("_bannersUnlockLevel");
+    reader.Finish();
+    return BindAll(std::make_shared<AdvertisementConfig>(fields));
+}
+
+ConfigInstaller::Binder LoadEnergyConfig(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    const int maxEnergy = reader.Int("_maxEnergy");
+    reader.Finish();
+    return BindAll(std::make_shared<EnergyConfig>(maxEnergy));
+}
+
+ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const std::string&) {
+    return BindAll(AudioConfig::Load(file));
+}
+
+}  // namespace
+
+void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& fields) {
+    fields.Add("_scriptableObjects", &ConfigInstaller::_scriptableObjects);
+}
+
+const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses() {
+    static const std::vector<ConfigClass> classes{
+        {"AppConfig", LoadAppConfig},
+        {"AdvertisementConfig", LoadAdvertisementConfig},
+        {"AudioConfig", LoadAudioConfig},
+        {"EnergyConfig", LoadEnergyConfig},
+    };
+    return classes;
+}
+
+void ConfigInstaller::InstallBindings(engine::di::Container& container) {
+    const std::string installer = "the installer asset \"" + GetGameObject().Name() + "\"";
+    const std::filesystem::path contentRoot = Manager().ContentRoot();
+
+    std::map<std::string, std::string, std::less<>> listed;
+    std::vector<Binder> binders;
+    for (std::size_t i = 0; i < _scriptableObjects.size(); ++i) {
+        const std::string& entry = _scriptableObjects[i];
+        if (entry.empty()) {
+            Logger::Error("ConfigInstaller found an empty configuration reference",
+                          "Entry " + std::to_string(i) + " of " + installer + " is empty; it is skipped.",
+                          "ConfigInstaller");
+            continue;
+        }
+        const std::string className = std::filesystem::path(entry).stem().string();
+        const auto& classes = ConfigClasses();
+        auto configClass = std::find_if(classes.begin(), classes.end(), [&](const ConfigClass& candidate) {
+            return candidate.Name == className;
+        });
+        if (configClass == classes.end()) {
+            throw engine::scene::ContentError(
+                entry, "", "is listed by " + installer + " but there is no configuration class " + className);
+        }
+        auto [previous, added] = listed.emplace(className, entry);
+        if (!added) {
+            throw std::runtime_error("The configuration " + className + " is listed twice in " + installer +
+                                     ": " + previous->second + " and " + entry);
+        }
+        binders.push_back(configClass->Load(contentRoot / entry, entry));
+    }
+    for (const ConfigClass& configClass : ConfigClasses()) {
+        if (!listed.contains(configClass.Name)) {
+            throw std::runtime_error("The configuration " + configClass.Name + " is missing from " +
+                                     installer);
+        }
+    }
+    for (const Binder& bind : binders) bind(container);
+}
+
+}  // namespace qf

@@ -1,0 +1,72 @@
+#include "game/startup/composition/RootContextInstaller.h"
+
+#include <memory>
+
+#include "engine/rx/Disposable.h"
+#include "game/analytics/attribution/AdjustService.h"
+#include "game/analytics/attribution/FacebookService.h"
+#include "game/foundation/Disposer.h"
+#include "game/foundation/TransientDisposer.h"
+#include "game/foundation/TransientLogger.h"
+#include "game/foundation/container/BindingExtensions.h"
+#include "game/foundation/device/EnvironmentProvider.h"
+#include "game/foundation/device/NetworkConnectionProvider.h"
+#include "game/foundation/device/PlatformProvider.h"
+#include "game/foundation/device/PreferencesManager.h"
+#include "game/foundation/dispatcher/Dispatcher.h"
+#include "game/foundation/probes/FPSProvider.h"
+#include "game/foundation/probes/RamUsageProvider.h"
+#include "game/foundation/time/CountdownTimerFactory.h"
+#include "game/foundation/time/TimeProvider.h"
+#include "game/persistence/savegame/SavegameServiceInstaller.h"
+#include "game/persistence/savegame/migrations/SavegameMigrations.h"
+#include "game/services/audio/AudioService.h"
+#include "game/startup/SceneManagementService.h"
+#include "game/startup/UserInfoService.h"
+#include "game/startup/backend/FirebaseRemoteConfigService.h"
+#include "game/startup/composition/SavegameContextView.h"
+#include "game/startup/context/ContextHierarchy.h"
+#include "game/startup/pause/BackButtonService.h"
+#include "game/startup/pause/PauseService.h"
+#include "game/startup/scenes/LoadingScreenView.h"
+#include "game/ui/blockers/RaycastBlockerInstaller.h"
+
+namespace qf {
+
+void RootContextInstaller::InstallBindings(engine::di::Container& container) {
+    BindInterfacesToInstance(container, EnvironmentProvider::Instance());
+    BindInterfacesToInstance(container, PlatformProvider::Instance());
+    BindInterfacesToInstance(container, PreferencesManager::Instance());
+    BindInterfacesToInstance(container, UserInfoService::Instance());
+
+    // Each level below gets a scope of its own, so its subscriptions end with it.
+    container.Bind<IDisposer, engine::rx::IDisposable>().To<Disposer>().AsSingle().CopyIntoAllSubContainers();
+    container.Bind<ITransientDisposer, engine::rx::IDisposable>()
+        .FromMethod([](engine::di::Container& requesting) {
+            return std::dynamic_pointer_cast<TransientDisposer>(
+                TransientDisposer::Create(requesting.Resolve<IDisposer>()));
+        })
+        .AsTransient()
+        .CopyIntoAllSubContainers();
+    container.Bind<ILogger>().To<TransientLogger>().AsTransient();
+
+    BindInterfacesAsSingleTo<Dispatcher>(container);
+    BindInterfacesAsSingleTo<NetworkConnectionProvider>(container);
+    BindInterfacesAsSingleTo<SceneManagementService>(container);
+    BindInterfacesAsSingleTo<TimeProvider>(container);
+    BindInterfacesAsSingleTo<CountdownTimerFactory>(container);
+    BindInterfacesAsSingleTo<AudioService>(container);
+    BindInterfacesAsSingleTo<AdjustService>(container);
+    BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);
+    BindInterfacesAsSingleTo<BackButtonService>(container);
+    BindInterfacesAsSingleTo<PauseService>(container);
+    BindInterfacesAsSingleTo<FacebookService>(container);
+    BindInterfacesAsSingleTo<RamUsageProvider>(container);
+    BindInterfacesAsSingleTo<FPSProvider>(container);
+
+    SavegameMigrations().InstallBindings(container);
+    SavegameServiceInstaller().InstallBindings(container);
+    RaycastBlockerInstaller().InstallBindings(container);
+}
+
+}  // namespace qf

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/di/Container.h"
+#include "engine/scene/FieldList.h"
+#include "game/startup/context/MonoInstaller.h"
+
+namespace qf {
+
+// The app-wide services of the root context: the process-wide singletons, the scopes and
+// loggers every level gets, the root services and the root sub-installers. The services of
+// features that are not in the game yet join here as they land.
+class RootContextInstaller final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<RootContextInstaller>&) {}
+
+    void InstallBindings(engine::di::Container& container) override;
+};
+
+}  // namespace qf

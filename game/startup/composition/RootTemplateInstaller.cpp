@@ -1,0 +1,52 @@
+#include "game/startup/composition/RootTemplateInstaller.h"
+
+#include "engine/di/ContainerError.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/LocalSecrets.h"
+#include "game/analytics/attribution/AdjustView.h"
+#include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/services/audio/AudioPlayer.h"
+#include "game/startup/composition/SavegameContextView.h"
+#include "game/startup/scenes/LoadingScreenView.h"
+#include "game/ui/blockers/RaycastBlockerView.h"
+#include "game/ui/blockers/RaycastMaskBlockerView.h"
+
+namespace qf {
+
+namespace {
+
+template <class T>
+T& Required(const engine::scene::Handle<T>& field, const char* name) {
+    if (!field)
+        throw engine::di::ContainerError(std::string("RootTemplateInstaller has no template in ") + name);
+    return *field;
+}
+
+}  // namespace
+
+void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplateInstaller>& fields) {
+    fields.Template("_audioPlayer", &RootTemplateInstaller::_audioPlayer)
+        .Add("_adjustSettings", &RootTemplateInstaller::_adjustSettings)
+        .Template("_raycastBlockerView", &RootTemplateInstaller::_raycastBlockerView)
+        .Template("_raycastMaskBlockerView", &RootTemplateInstaller::_raycastMaskBlockerView)
+        .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
+        .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView);
+}
+
+void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
+    BindInterfacesToTemplate<AudioPlayer>(container, _audioPlayer);
+    container.Bind<AdjustView>()
+        .FromMethod([file = Manager().ContentRoot() / _adjustSettings](engine::di::Container&) {
+            return AdjustView::Load(file, engine::services::LocalSecrets::Instance());
+        })
+        .AsSingle();
+    BindTemplate<RaycastBlockerView>(container, _raycastBlockerView);
+    BindTemplate<RaycastMaskBlockerView>(container, _raycastMaskBlockerView);
+    container.Bind<SavegameContextView>().FromInstance(
+        detail::Unowned(Required(_savegameContextView, "_savegameContextView")));
+    container.Bind<LoadingScreenView>().FromInstance(
+        detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
+}
+
+}  // namespace qf

@@ -1,0 +1,28 @@
+#include "game/startup/composition/SavegameContextInstaller.h"
+
+#include "game/foundation/container/BindingExtensions.h"
+#include "game/persistence/PersistenceInstaller.h"
+#include "game/persistence/savegame/Savegame.h"
+#include "game/persistence/savegame/SavegameMetadataUpdater.h"
+#include "game/startup/composition/LocalAnalyticsInstaller.h"
+
+namespace qf {
+
+void SavegameContextInstaller::InstallBindings(engine::di::Container& container) {
+    BindSavegame<SavegameMetadata>(container, [](const Savegame& savegame) { return savegame.Metadata; });
+    BindSavegame<AnalyticsSavegame>(container,
+                                    [](const Savegame& savegame) { return savegame.Data->Analytics; });
+    BindSavegame<CurrenciesSavegame>(container,
+                                     [](const Savegame& savegame) { return savegame.Data->Currencies; });
+    BindSavegame<FlagsSavegame>(container, [](const Savegame& savegame) { return savegame.Data->Flags; });
+    BindSavegame<EnergySavegame>(container, [](const Savegame& savegame) { return savegame.Data->Energy; });
+    BindSavegame<IapSavegame>(container, [](const Savegame& savegame) { return savegame.Data->Iaps; });
+    BindSavegame<InterstitialSavegame>(container,
+                                       [](const Savegame& savegame) { return savegame.Data->Interstitial; });
+    BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
+
+    LocalAnalyticsInstaller().InstallBindings(container);
+    PersistenceInstaller().InstallBindings(container);
+}
+
+}  // namespace qf

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/di/Container.h"
+#include "engine/scene/FieldList.h"
+#include "engine/scene/Handle.h"
+#include "game/startup/context/MonoInstaller.h"
+
+namespace qf {
+
+class LoadingScreenView;
+
+// The loading scene's context: its own overlay object and presenter, not the root template.
+//
+// Authored fields: "_loadingScreenView".
+class LoadingScreenContext final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<LoadingScreenContext>& fields);
+
+    void InstallBindings(engine::di::Container& container) override;
+
+  private:
+    engine::scene::Handle<LoadingScreenView> _loadingScreenView;
+};
+
+// The main scene's context. Its HUD, daily rewards, settings and rate-us bindings arrive with
+// those features.
+class MainScreenContextInstaller final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>&) {}
+
+    void InstallBindings(engine::di::Container&) override {}
+};
+
+// The main scene's installer asset: the rate-us panel template arrives with that panel.
+class MainScreenTemplateInstaller final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<MainScreenTemplateInstaller>&) {}
+
+    void InstallBindings(engine::di::Container&) override {}
+};
+
+// The gameplay scene's context. The level, player, enemies, camera and elevator bindings
+// arrive with the gameplay features.
+class GameplayContextInstaller final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<GameplayContextInstaller>&) {}
+
+    void InstallBindings(engine::di::Container&) override {}
+};
+
+// The gameplay scene's installer asset: the floating-text pool arrives with the floating texts.
+class GameplayTemplateInstaller final : public MonoInstaller {
+  public:
+    static void DescribeFields(engine::scene::FieldList<GameplayTemplateInstaller>&) {}
+
+    void InstallBindings(engine::di::Container&) override {}
+};
+
+}  // namespace qf

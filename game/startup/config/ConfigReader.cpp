@@ -1,0 +1,68 @@
+#include "game/startup/config/ConfigReader.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <utility>
+
+#include "engine/scene/ContentError.h"
+
+namespace qf {
+
+ConfigReader::ConfigReader(const nlohmann::json& document, std::string source)
+    : _document(document), _source(std::move(source)) {
+    if (!_document.is_object())
+        throw engine::scene::ContentError(_source, "", "a configuration is a JSON object");
+}
+
+nlohmann::json ConfigReader::ReadFile(const std::filesystem::path& file, const std::string& source) {
+    std::ifstream stream(file);
+    if (!stream) throw engine::scene::ContentError(source, "", "the file cannot be read");
+    std::stringstream text;
+    text << stream.rdbuf();
+    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (document.is_discarded()) throw engine::scene::ContentError(source, "", "the file is no valid JSON");
+    if (!document.is_object())
+        throw engine::scene::ContentError(source, "", "a configuration is a JSON object");
+    return document;
+}
+
+const nlohmann::json& ConfigReader::Member(std::string_view member) {
+    auto found = _document.find(std::string(member));
+    if (found == _document.end()) Fail(member, "is missing");
+    _read.emplace(member);
+    return *found;
+}
+
+std::string ConfigReader::String(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_string()) Fail(member, "must be text");
+    return value.get<std::string>();
+}
+
+bool ConfigReader::Bool(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_boolean()) Fail(member, "must be true or false");
+    return value.get<bool>();
+}
+
+int ConfigReader::Int(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_number_integer()) Fail(member, "must be a whole number");
+    const auto number = value.get<long long>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        Fail(member, "is outside the 32-bit range");
+    return static_cast<int>(number);
+}
+
+void ConfigReader::Finish() const {
+    for (const auto& [name, value] : _document.items()) {
+        if (!_read.contains(name)) Fail(name, "is no member of this configuration");
+    }
+}
+
+void ConfigReader::Fail(std::string_view member, const std::string& problem) const {
+    throw engine::scene::ContentError(_source, "/" + std::string(member), problem);
+}
+
+}  // namespace qf

@@ -1,0 +1,206 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/di/Container.h"
+#include "engine/scene/ContentError.h"
+#include "game/ads/IAdvertisementConfig.h"
+#include "game/economy/IEnergyConfig.h"
+#include "game/services/audio/IAudioConfig.h"
+#include "game/startup/composition/ConfigInstaller.h"
+#include "game/startup/config/AppConfig.h"
+#include "tests/game/startup/ContentFolder.h"
+#include "tests/game/startup/StartupTestSupport.h"
+
+namespace qf::startup_testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+const std::vector<std::string> AuthoredList{"config/AppConfig.json", "config/AdvertisementConfig.json",
+                                            "config/AudioConfig.json", "config/EnergyConfig.json"};
+
+struct ConfigCase {
+    const char* name;
+    std::vector<std::string> entries;
+    std::map<std::string, std::string> files;
+    // Empty: the installation succeeds.
+    std::string error;
+    int errorLogs = 0;
+};
+
+class ConfigInstallerTest : public ::testing::TestWithParam<ConfigCase> {
+  protected:
+    ConfigInstallerTest() {
+        content.CopyAuthored("config");
+        content.CopyAuthored("installers");
+    }
+
+    ContentFolder content;
+    AppLogCapture log;
+};
+
+TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
+    const ConfigCase& test = GetParam();
+    for (const auto& [file, text] : test.files) content.Write(file, text);
+    auto& installer =
+        *content.scenes->LoadTemplate("installers/ConfigInstaller.json").GetComponent<ConfigInstaller>();
+    installer.SetScriptableObjects(test.entries);
+    auto container = engine::di::Container::Create();
+
+    if (test.error.empty()) {
+        installer.InstallBindings(*container);
+        EXPECT_EQ(container->Resolve<IAppConfig>()->SupportEmail(), "support@quietfloors.example");
+        EXPECT_EQ(container->Resolve<IAdvertisementConfig>()->InterstitialsShowInterval(), 2);
+        EXPECT_EQ(container->Resolve<IEnergyConfig>()->MaxEnergy(), 5);
+        EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
+    } else {
+        try {
+            installer.InstallBindings(*container);
+            ADD_FAILURE() << "installed";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), HasSubstr(test.error));
+        }
+        EXPECT_FALSE(container->HasBinding<IAppConfig>());
+    }
+    EXPECT_THAT(log.Of(LogKind::Error), SizeIs(test.errorLogs));
+}
+
+std::vector<std::string> Without(const std::string& entry) {
+    std::vector<std::string> list;
+    for (const auto& item : AuthoredList)
+        if (item != entry) list.push_back(item);
+    return list;
+}
+
+std::vector<std::string> With(std::vector<std::string> list, const std::string& entry) {
+    list.push_back(entry);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConfigInstallerTest,
+    ::testing::Values(
+        ConfigCase{"authored", AuthoredList, {}, "", 0},
+        ConfigCase{"missing",
+                   Without("config/EnergyConfig.json"),
+                   {},
+                   "The configuration EnergyConfig is missing",
+                   0},
+        ConfigCase{
+            "doubled", With(AuthoredList, "config/AppConfig.json"), {}, "AppConfig is listed twice", 0},
+        ConfigCase{"doubledElsewhere",
+                   With(AuthoredList, "config/copies/AppConfig.json"),
+                   {{"config/copies/AppConfig.json", "{}"}},
+                   "AppConfig is listed twice",
+                   0},
+        ConfigCase{"emptyEntry", With(AuthoredList, ""), {}, "", 1},
+        ConfigCase{"emptyInPlaceOfOne",
+                   With(Without("config/AppConfig.json"), ""),
+                   {},
+                   "The configuration AppConfig is missing",
+                   1},
+        ConfigCase{"unknownClass",
+                   With(AuthoredList, "config/ShopConfig.json"),
+                   {},
+                   "no configuration class ShopConfig",
+                   0},
+        ConfigCase{"memberMissing",
+                   AuthoredList,
+                   {{"config/EnergyConfig.json", "{}"}},
+                   "config/EnergyConfig.json: /_maxEnergy: is missing",
+                   0},
+        ConfigCase{"memberMisspelt",
+                   AuthoredList,
+                   {{"config/EnergyConfig.json", R"({"_maxEnergy": 5, "_maxEnergi": 6})"}},
+                   "/_maxEnergi: is no member of this configuration",
+                   0},
+        ConfigCase{"outOf32Bits",
+                   AuthoredList,
+                   {{"config/EnergyConfig.json", R"({"_maxEnergy": 4294967296})"}},
+                   "/_maxEnergy: is outside the 32-bit range",
+                   0},
+        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0}),
+    [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+class FakePlatform : public IPlatformProvider {
+  public:
+    FakePlatform(bool editor, bool android, bool ios) : editor(editor), android(android), ios(ios) {}
+    bool IsMobile() const override { return android || ios; }
+    bool IsAndroid() const override { return android; }
+    bool IsIos() const override { return ios; }
+    bool IsEditor() const override { return editor; }
+    engine::device::Platform Platform() const override { return engine::device::Platform::LinuxPlayer; }
+    bool editor, android, ios;
+};
+
+AppConfig::Fields SomeFields() {
+    return {"key", "1234567", "https://example.test/privacy", "https://example.test", "help@example.test",
+            true};
+}
+
+struct StoreCase {
+    const char* name;
+    bool editor, android, ios;
+    std::string storeUrl;
+    std::string storeId;
+};
+
+class AppConfigStoreTest : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(AppConfigStoreTest, TheStoreLinkAndIdFollowThePlatform) {
+    const StoreCase& test = GetParam();
+    AppConfig config(SomeFields(), std::make_shared<FakePlatform>(test.editor, test.android, test.ios));
+    EXPECT_EQ(config.GetPlatformStoreUrl(), test.storeUrl);
+    EXPECT_EQ(config.AppStoreId(), test.storeId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, AppConfigStoreTest,
+    ::testing::Values(
+        StoreCase{"desktop", false, false, false, "https://example.test", "Quiet Floors - Editor"},
+        StoreCase{"android", false, true, false, "market://details?id=com.quietfloors.game",
+                  "com.quietfloors.game"},
+        StoreCase{"iphone", false, false, true, "itms-apps://itunes.apple.com/app/id1234567", "1234567"},
+        StoreCase{"editorOnAndroid", true, true, false, "https://example.test", "Quiet Floors - Editor"},
+        StoreCase{"editorOnIphone", true, false, true, "https://example.test", "Quiet Floors - Editor"}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+TEST(AppConfigTest, KeysComeFromTheLocalSecretsAndStayPlaceholdersWithoutThem) {
+    const auto document = nlohmann::json::parse(*ReadText(AuthoredContent() / "config/AppConfig.json"));
+    auto platform = std::make_shared<FakePlatform>(false, false, false);
+
+    const auto withSecrets = AppConfig::FromJson(
+        document, "AppConfig.json",
+        engine::services::LocalSecrets(
+            std::map<std::string, std::string, std::less<>>{{"GOOGLE_API_KEY", "real-key"}}),
+        platform);
+    EXPECT_EQ(withSecrets->GoogleApiKey(), "real-key");
+    EXPECT_EQ(withSecrets->AppleAppId(), "${APPLE_APP_ID}");
+
+    const auto without =
+        AppConfig::FromJson(document, "AppConfig.json", engine::services::LocalSecrets(), platform);
+    EXPECT_EQ(without->GoogleApiKey(), "${GOOGLE_API_KEY}");
+    EXPECT_EQ(without->PrivacyPolicyUrl(), "https://quietfloors.example/privacy");
+    EXPECT_TRUE(without->LoginEnabled());
+}
+
+TEST(AppConfigTest, TheCommittedConfigurationHoldsNoKeyOrToken) {
+    for (const char* file : {"config/AppConfig.json", "config/AdjustSettings.json"}) {
+        const auto document = nlohmann::json::parse(*ReadText(AuthoredContent() / file));
+        for (const char* member : {"_googleApiKey", "_appleAppId", "appToken"}) {
+            if (!document.contains(member)) continue;
+            SCOPED_TRACE(std::string(file) + " " + member);
+            EXPECT_TRUE(engine::services::LocalSecrets::PlaceholderName(document[member].get<std::string>()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qf::startup_testing
