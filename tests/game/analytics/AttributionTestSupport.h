@@ -12,27 +12,11 @@
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
 #include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf::attribution_testing {
 
-struct LogEntry {
-    LogKind kind;
-    std::string message;
-};
-
-class RecordingLogger : public ILogger, public std::enable_shared_from_this<RecordingLogger> {
-  public:
-    using ILogger::Log;
-
-    void Log(LogKind logType, std::string_view message, std::string_view, LogContext = {}) override {
-        entries.push_back({logType, std::string(message)});
-    }
-    bool IsEnabled() const override { return true; }
-    void SetIsEnabled(bool) override {}
-    std::shared_ptr<ILogger> SetTag(std::string) override { return shared_from_this(); }
-
-    std::vector<LogEntry> entries;
-};
+using qf::testing::RecordingLogger;
 
 class FakeEnvironmentProvider : public IEnvironmentProvider {
   public:

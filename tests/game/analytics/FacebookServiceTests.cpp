@@ -58,9 +58,9 @@ TEST_F(FacebookServiceTest, AFailedStartIsLoggedAndNothingElseIsSent) {
     service->Initialize();
 
     EXPECT_FALSE(service->IsInitialized());
-    ASSERT_EQ(logger->entries.size(), 1u);
-    EXPECT_EQ(logger->entries[0].kind, LogKind::Error);
-    EXPECT_EQ(logger->entries[0].message, "Failed to Initialize the Facebook SDK");
+    ASSERT_EQ(logger->Entries().size(), 1u);
+    EXPECT_EQ(logger->Entries()[0].Kind, LogKind::Error);
+    EXPECT_EQ(logger->Entries()[0].Message, "Failed to Initialize the Facebook SDK");
     EXPECT_EQ(sdk->Calls().Count("ActivateApp"), 0u);
     EXPECT_EQ(sdk->Calls().Count("SetAdvertiserTrackingEnabled"), 0u);
 }

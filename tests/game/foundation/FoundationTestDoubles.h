@@ -13,36 +13,12 @@
 #include "game/foundation/ILogger.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
 #include "game/startup/ISceneManagementService.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf::doubles {
 namespace {
 
-class RecordingLogger : public ILogger, public std::enable_shared_from_this<RecordingLogger> {
-  public:
-    struct Entry {
-        LogKind Kind;
-        std::string Message;
-        std::string Description;
-    };
-
-    using ILogger::Log;
-
-    void Log(LogKind logType, std::string_view message, std::string_view description, LogContext) override {
-        if (_isEnabled) Entries.push_back({logType, std::string(message), std::string(description)});
-    }
-    bool IsEnabled() const override { return _isEnabled; }
-    void SetIsEnabled(bool isEnabled) override { _isEnabled = isEnabled; }
-    std::shared_ptr<ILogger> SetTag(std::string tagName) override {
-        Tag = std::move(tagName);
-        return shared_from_this();
-    }
-
-    std::string Tag;
-    std::vector<Entry> Entries;
-
-  private:
-    bool _isEnabled = true;
-};
+using qf::testing::RecordingLogger;
 
 class FakeDispatcher : public IDispatcher {
   public:

@@ -52,10 +52,11 @@ TEST(SavegameCrashTest, KillingTheGameMidSaveNeverCostsTheSavegame) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        environment.logger->entries.clear();
+        environment.logger->Clear();
         auto service = environment.MakeService();
         EXPECT_EQ(service->Savegame()->Id, id) << "a new game replaced the savegame";
-        EXPECT_TRUE(environment.logger->Errors().empty()) << environment.logger->entries.front().description;
+        EXPECT_TRUE(environment.logger->Errors().empty())
+            << environment.logger->Entries().front().Description;
         EXPECT_TRUE(FilesStartingWith(environment.folder.Path(), "savegame.json.corrupt").empty());
     }
 }

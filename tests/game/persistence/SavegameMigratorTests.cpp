@@ -62,8 +62,8 @@ TEST_P(SavegameMigratorTest, RunsTheMigrationsAboveTheStoredVersionInAscendingOr
     EXPECT_EQ(document["Version"], testCase.finalVersion);
     EXPECT_EQ(logger->Errors(), testCase.expectedErrors);
     if (testCase.expectedDescription != nullptr) {
-        ASSERT_FALSE(logger->entries.empty());
-        EXPECT_EQ(logger->entries[0].description, testCase.expectedDescription);
+        ASSERT_FALSE(logger->Entries().empty());
+        EXPECT_EQ(logger->Entries()[0].Description, testCase.expectedDescription);
     }
 }
 

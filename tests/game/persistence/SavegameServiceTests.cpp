@@ -256,13 +256,13 @@ TEST_F(SavegameServiceTest, LogDescriptionsCarryTheErrorAndLengthButNeverTheText
               (std::vector<std::string>{"Error deserializing Savegame", "Error deserializing Savegame",
                                         "Cannot load savegame"}));
     std::vector<LogEntry> errors;
-    for (const auto& entry : environment.logger->entries) {
-        EXPECT_THAT(entry.message + entry.description, Not(HasSubstr(marker)));
-        if (entry.kind == LogKind::Error) errors.push_back(entry);
+    for (const auto& entry : environment.logger->Entries()) {
+        EXPECT_THAT(entry.Message + entry.Description, Not(HasSubstr(marker)));
+        if (entry.Kind == LogKind::Error) errors.push_back(entry);
     }
-    for (const auto& error : errors) EXPECT_THAT(error.description, HasSubstr(std::to_string(text.size())));
-    EXPECT_THAT(errors[0].description, HasSubstr("Data.Energy.CurrentAmount"));
-    EXPECT_THAT(errors[0].description, testing::StartsWith("Savegame:\n"));
+    for (const auto& error : errors) EXPECT_THAT(error.Description, HasSubstr(std::to_string(text.size())));
+    EXPECT_THAT(errors[0].Description, HasSubstr("Data.Energy.CurrentAmount"));
+    EXPECT_THAT(errors[0].Description, ::testing::StartsWith("Savegame:\n"));
 }
 
 struct MissingPartCase {
@@ -446,7 +446,7 @@ TEST_F(SavegameServiceTest, OverwriteReportsFalseAndKeepsTheOldSavegameWhenTheMa
     EXPECT_FALSE(service->Overwrite(BackupText()));
     EXPECT_EQ(service->Savegame(), live);
     EXPECT_EQ(environment.preferences->UserId(), live->Id);
-    EXPECT_THAT(environment.logger->Errors(), testing::Contains("Cannot write savegame"));
+    EXPECT_THAT(environment.logger->Errors(), ::testing::Contains("Cannot write savegame"));
     EXPECT_TRUE(std::filesystem::is_directory(environment.MainPath()));
 }
 
@@ -459,7 +459,7 @@ TEST_F(SavegameServiceTest, SetAsideNeverReplacesAnEarlierKeptFile) {
     ASSERT_EQ(aside.size(), 2u);
     std::vector<std::string> contents;
     for (const auto& name : aside) contents.push_back(*ReadFile(environment.folder.Path() / name));
-    EXPECT_THAT(contents, testing::UnorderedElementsAre("{broken", "{broken again"));
+    EXPECT_THAT(contents, ::testing::UnorderedElementsAre("{broken", "{broken again"));
 }
 
 }  // namespace

@@ -32,41 +32,14 @@
 #include "game/persistence/savegame/SavegameMetadataFactory.h"
 #include "game/persistence/savegame/SavegameService.h"
 #include "game/persistence/savegame/migrations/SavegameMigrator.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf::persistence_testing {
 
 inline constexpr const char* TestDeviceId = "0123456789abcdef0123456789abcdef";
 
-struct LogEntry {
-    LogKind kind;
-    std::string message;
-    std::string description;
-};
-
-// Keeps every entry, tag or not, so tests can read what was reported.
-class RecordingLogger : public ILogger, public std::enable_shared_from_this<RecordingLogger> {
-  public:
-    using ILogger::Log;
-
-    void Log(LogKind logType, std::string_view message, std::string_view description,
-             LogContext = {}) override {
-        entries.push_back({logType, std::string(message), std::string(description)});
-    }
-    bool IsEnabled() const override { return true; }
-    void SetIsEnabled(bool) override {}
-    std::shared_ptr<ILogger> SetTag(std::string) override { return shared_from_this(); }
-
-    std::vector<std::string> Messages(LogKind kind) const {
-        std::vector<std::string> messages;
-        for (const auto& entry : entries)
-            if (entry.kind == kind) messages.push_back(entry.message);
-        return messages;
-    }
-    std::vector<std::string> Errors() const { return Messages(LogKind::Error); }
-    std::vector<std::string> Warnings() const { return Messages(LogKind::Warning); }
-
-    std::vector<LogEntry> entries;
-};
+using qf::testing::LogEntry;
+using qf::testing::RecordingLogger;
 
 class FakeTimeProvider : public ITimeProvider {
   public:

@@ -216,7 +216,7 @@ TEST_F(PulsingAnimationTest, OneRepetitionLastsOnePointNineSeconds) {
 TEST(AnimationProgressModelTest, TheFlagFollowsTheIdsAtTheNextTickAndReportsOnlyChanges) {
     auto logger = std::make_shared<RecordingLogger>();
     AnimationProgressModel model(logger);
-    EXPECT_EQ(logger->Tag, "AnimationProgress");
+    EXPECT_EQ(logger->Tag(), "AnimationProgress");
     EXPECT_FALSE(logger->IsEnabled());
 
     std::vector<bool> heard;

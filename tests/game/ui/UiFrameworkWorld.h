@@ -41,35 +41,11 @@
 #include "game/ui/blockers/RaycastBlockerService.h"
 #include "game/ui/panels/PanelManagementService.h"
 #include "game/ui/panels/PanelPresenter.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf::uiframeworktesting {
 
-class RecordingLogger : public ILogger, public std::enable_shared_from_this<RecordingLogger> {
-  public:
-    struct Entry {
-        LogKind Kind;
-        std::string Message;
-        std::string Description;
-    };
-
-    using ILogger::Log;
-
-    void Log(LogKind kind, std::string_view message, std::string_view description, LogContext) override {
-        if (_enabled) Entries.push_back({kind, std::string(message), std::string(description)});
-    }
-    bool IsEnabled() const override { return _enabled; }
-    void SetIsEnabled(bool isEnabled) override { _enabled = isEnabled; }
-    std::shared_ptr<ILogger> SetTag(std::string tagName) override {
-        Tag = std::move(tagName);
-        return shared_from_this();
-    }
-
-    std::string Tag;
-    std::vector<Entry> Entries;
-
-  private:
-    bool _enabled = true;
-};
+using qf::testing::RecordingLogger;
 
 // Every entry of the app logger while it lives.
 class AppLogCapture {

@@ -32,29 +32,11 @@
 #include "game/ui/WidgetComponents.h"
 #include "game/ui/blockers/IRaycastBlockerService.h"
 #include "game/ui/panels/PanelManagementService.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf::widgettesting {
 
-class RecordingLogger : public ILogger, public std::enable_shared_from_this<RecordingLogger> {
-  public:
-    using ILogger::Log;
-
-    void Log(LogKind, std::string_view message, std::string_view, LogContext) override {
-        if (_enabled) Messages.emplace_back(message);
-    }
-    bool IsEnabled() const override { return _enabled; }
-    void SetIsEnabled(bool isEnabled) override { _enabled = isEnabled; }
-    std::shared_ptr<ILogger> SetTag(std::string tagName) override {
-        Tag = std::move(tagName);
-        return shared_from_this();
-    }
-
-    std::string Tag;
-    std::vector<std::string> Messages;
-
-  private:
-    bool _enabled = true;
-};
+using qf::testing::RecordingLogger;
 
 // Counts the ids it hands out and holds.
 class CountingBlocker : public IRaycastBlockerService {

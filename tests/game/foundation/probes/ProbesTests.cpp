@@ -88,7 +88,7 @@ TEST_F(LoadingTimeServiceTest, SetupTagsTheLoggerAndMustComeBeforeTheReport) {
     EXPECT_THROW(_service.SetLoaded(), std::logic_error);
     EXPECT_FALSE(LoadingTimeService::WasTracked()) << "a failed report may be made later";
     _service.Setup(_logger, _analytics);
-    EXPECT_EQ(_logger->Tag, "LoadingTimeService");
+    EXPECT_EQ(_logger->Tag(), "LoadingTimeService");
     _service.SetLoaded();
     EXPECT_EQ(_analytics->Reports.size(), 1u);
 }

@@ -126,7 +126,7 @@ TEST_F(IntDelayedReactiveTest, StartsAtTheSourceAndExposesIt) {
 TEST_F(IntDelayedReactiveTest, ItsLoggerIsTaggedAndSwitchedOff) {
     auto delayed = Create(100);
 
-    EXPECT_EQ(_logger->Tag, "IntDelayedReactive Coins");
+    EXPECT_EQ(_logger->Tag(), "IntDelayedReactive Coins");
     EXPECT_FALSE(_logger->IsEnabled());
 }
 

@@ -310,7 +310,7 @@ TEST_P(StateMachineScenarioTest, ProducesTheExpectedCalls) {
     }
 
     EXPECT_THAT(_journal->Entries, ElementsAreArray(scenario.Expected));
-    EXPECT_THAT(_logger->Entries, IsEmpty());
+    EXPECT_THAT(_logger->Entries(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, StateMachineScenarioTest, ::testing::ValuesIn(kScenarios),
@@ -470,11 +470,11 @@ TEST_P(StateMachineFailureTest, IsLoggedAndTheMachineGoesOn) {
     machine->ChangeState(TestState::Run);
 
     EXPECT_THAT(_journal->Entries, ElementsAreArray(failure.Expected));
-    ASSERT_EQ(_logger->Entries.size(), 1u);
-    EXPECT_EQ(_logger->Entries[0].Kind, LogKind::Error);
-    EXPECT_EQ(_logger->Entries[0].Message, failure.Message);
-    EXPECT_THAT(_logger->Entries[0].Description, HasSubstr("broke"));
-    EXPECT_EQ(_logger->Tag, "StateMachine");
+    ASSERT_EQ(_logger->Entries().size(), 1u);
+    EXPECT_EQ(_logger->Entries()[0].Kind, LogKind::Error);
+    EXPECT_EQ(_logger->Entries()[0].Message, failure.Message);
+    EXPECT_THAT(_logger->Entries()[0].Description, HasSubstr("broke"));
+    EXPECT_EQ(_logger->Tag(), "StateMachine");
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, StateMachineFailureTest, ::testing::ValuesIn(kFailures),
@@ -489,7 +489,7 @@ TEST_F(StateMachineTest, ACanceledEnterIsNotAnError) {
     _journal->EnterGates.at(TestState::Walk).SetCanceled();
     machine->ChangeState(TestState::Run);
 
-    EXPECT_THAT(_logger->Entries, IsEmpty());
+    EXPECT_THAT(_logger->Entries(), IsEmpty());
     EXPECT_EQ(machine->State(), TestState::Run);
 }
 

@@ -263,7 +263,7 @@ TEST_F(PanelTest, UnregisteredViewTypesAreIgnoredSilently) {
     Settle();
     EXPECT_FALSE(blocker->IsBlocked());
     EXPECT_THAT(TakeJournal(), IsEmpty());
-    EXPECT_THAT(serviceLogger->Entries, IsEmpty());
+    EXPECT_THAT(serviceLogger->Entries(), IsEmpty());
     EXPECT_THAT(appLog.Messages, IsEmpty());
     EXPECT_TRUE(panels->PanelToReturnEnabled());
 }
@@ -305,20 +305,21 @@ TEST_F(PanelTest, ASecondPresenterForAViewTypeIsRefusedWithAnError) {
 TEST_F(PanelTest, RegisteringTheSamePresenterTwiceKeepsOneRegistration) {
     panels->SetLogsEnabled(true);
     panels->Register(*alpha, *alphaScope);
-    ASSERT_EQ(serviceLogger->Entries.size(), 1u);
-    EXPECT_EQ(serviceLogger->Entries[0].Message, "Trying to Add an already registered panel");
-    EXPECT_EQ(serviceLogger->Entries[0].Description, "PanelType: [AlphaView]");
+    ASSERT_EQ(serviceLogger->Entries().size(), 1u);
+    EXPECT_EQ(serviceLogger->Entries()[0].Message, "Trying to Add an already registered panel");
+    EXPECT_EQ(serviceLogger->Entries()[0].Description, "PanelType: [AlphaView]");
     EXPECT_EQ(panels->RegisteredCount(), 2u);
 
     alphaScope->Dispose();
     EXPECT_EQ(panels->Find(typeid(AlphaView)), nullptr);
-    EXPECT_EQ(serviceLogger->Entries.size(), 1u) << "de-registered once, without \"Can't de-register panel\"";
+    EXPECT_EQ(serviceLogger->Entries().size(), 1u)
+        << "de-registered once, without \"Can't de-register panel\"";
 }
 
 TEST_F(PanelTest, TheServiceLogsNothingUnlessAskedTo) {
     panels->Register(*alpha, *alphaScope);
     panels->OpenAndReturn<BetaView>();
-    EXPECT_THAT(serviceLogger->Entries, IsEmpty());
+    EXPECT_THAT(serviceLogger->Entries(), IsEmpty());
 }
 
 TEST_F(PanelTest, EndingTheScopeDeRegistersAndDropsTheOpenEntry) {
@@ -381,8 +382,8 @@ TEST_F(PanelTest, OpenAndReturnWithNothingOpenedLogsAndJustOpens) {
     panels->SetLogsEnabled(true);
     panels->OpenAndReturn<BetaView>();
     Settle();
-    ASSERT_EQ(serviceLogger->Entries.size(), 1u);
-    EXPECT_EQ(serviceLogger->Entries[0].Message, "No open panels to return to.");
+    ASSERT_EQ(serviceLogger->Entries().size(), 1u);
+    EXPECT_EQ(serviceLogger->Entries()[0].Message, "No open panels to return to.");
     EXPECT_TRUE(beta->View().Visible());
     EXPECT_THAT(panels->PanelStack(), IsEmpty());
     EXPECT_TRUE(panels->PanelToReturnEnabled());
