@@ -15,9 +15,9 @@
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
 #include "engine/task/UnobservedError.h"
-#include "game/foundation/ILogger.h"
-#include "game/foundation/Logger.h"
 #include "game/foundation/Random.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/startup/GameRuntime.h"
 
 namespace {

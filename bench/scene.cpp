@@ -19,9 +19,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/foundation/container/ViewPool.h"
+#include "game/foundation/logging/ILogger.h"
 
 namespace {
 

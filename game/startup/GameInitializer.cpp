@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/task/OperationCanceledException.h"
-#include "game/foundation/Logger.h"
 #include "game/foundation/device/IosAppTrackingTransparencyUtility.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/foundation/probes/LoadingTimeService.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/UserInfoService.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/ILogger.h"
-#include "game/foundation/LogKind.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/logging/LogKind.h"
 
 namespace qf::testing {
 

@@ -10,10 +10,10 @@
 #include "engine/services/IAttribution.h"
 #include "game/analytics/attribution/AdjustView.h"
 #include "game/analytics/attribution/IAdjustService.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/device/IPreferencesManager.h"
+#include "game/foundation/logging/ILogger.h"
 
 namespace qf {
 

@@ -7,8 +7,8 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/services/ISocialSdk.h"
 #include "game/analytics/attribution/IFacebookService.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/device/IPreferencesManager.h"
+#include "game/foundation/logging/ILogger.h"
 
 namespace qf {
 

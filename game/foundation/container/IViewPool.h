@@ -5,7 +5,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf {
 

@@ -18,10 +18,10 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
-#include "game/foundation/DisposerExtensions.h"
-#include "game/foundation/IDisposer.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/container/IViewPool.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf {
 

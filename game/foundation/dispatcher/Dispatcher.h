@@ -6,8 +6,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/foundation/IDisposer.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ITimeUpdater.h"
 
 namespace qf {

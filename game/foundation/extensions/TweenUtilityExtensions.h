@@ -4,7 +4,7 @@
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf::TweenUtilityExtensions {
 

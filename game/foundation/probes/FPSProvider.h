@@ -6,8 +6,8 @@
 
 #include "engine/di/Lifecycle.h"
 #include "engine/rx/ReactiveProperty.h"
-#include "game/foundation/IDisposer.h"
 #include "game/foundation/probes/IFPSProvider.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ITimeProvider.h"
 #include "game/foundation/time/TimeData.h"
 

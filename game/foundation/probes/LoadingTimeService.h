@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "game/analytics/IAnalyticsService.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/SingletonBase.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/foundation/probes/ILoadingTimeService.h"
 
 namespace qf {

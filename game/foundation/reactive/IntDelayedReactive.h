@@ -6,11 +6,11 @@
 
 #include "engine/rx/IReadOnlyReactiveProperty.h"
 #include "engine/rx/ReactiveProperty.h"
-#include "game/foundation/IDisposer.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/container/CustomFactory.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/foundation/reactive/IIntDelayedReactive.h"
 #include "game/foundation/reactive/IIntDelayedReactiveFactory.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/startup/ISceneManagementService.h"
 
 namespace qf {

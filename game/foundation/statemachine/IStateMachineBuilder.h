@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/di/Container.h"
-#include "game/foundation/IDisposer.h"
 #include "game/foundation/container/ExtraArgument.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/statemachine/StateMachine.h"
 
 namespace qf {

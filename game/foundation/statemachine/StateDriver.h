@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/task/Task.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/statemachine/StateMachine.h"
 
 namespace qf {

@@ -9,10 +9,10 @@
 
 #include "engine/di/Container.h"
 #include "engine/di/ContainerError.h"
-#include "game/foundation/IDisposer.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/container/ExtraArgument.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/statemachine/IStateMachineBuilder.h"
 #include "game/foundation/statemachine/StateMachine.h"
 #include "game/foundation/statemachine/StateMapping.h"

@@ -7,7 +7,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ICountdownTimer.h"
 #include "game/foundation/time/ITimeProvider.h"
 #include "game/foundation/time/TimeData.h"

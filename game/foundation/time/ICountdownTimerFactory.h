@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ICountdownTimer.h"
 #include "game/foundation/time/TimeType.h"
 

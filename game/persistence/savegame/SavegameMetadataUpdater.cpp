@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/device/DeviceInfo.h"
-#include "game/foundation/DisposerExtensions.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
 #include "game/persistence/savegame/Savegame.h"
 
 namespace qf {

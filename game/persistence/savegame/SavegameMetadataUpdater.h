@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/di/Lifecycle.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ITimeProvider.h"
 
 namespace qf {

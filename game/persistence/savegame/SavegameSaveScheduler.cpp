@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/foundation/DisposerExtensions.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
 
 namespace qf {
 

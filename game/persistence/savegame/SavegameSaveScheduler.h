@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "engine/di/Lifecycle.h"
-#include "game/foundation/IDisposer.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/foundation/time/ICountdownTimer.h"
 #include "game/foundation/time/ICountdownTimerFactory.h"
 #include "game/persistence/savegame/ISavegameService.h"

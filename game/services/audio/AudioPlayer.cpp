@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 
 namespace qf {
 

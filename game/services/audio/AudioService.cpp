@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 
 namespace qf {
 

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/di/Container.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/services/audio/IAudioConfig.h"
 
 namespace qf {

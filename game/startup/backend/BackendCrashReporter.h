@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/services/IBackend.h"
-#include "game/foundation/ICrashReporter.h"
+#include "game/foundation/logging/ICrashReporter.h"
 
 namespace qf {
 

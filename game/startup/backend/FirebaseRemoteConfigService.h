@@ -15,9 +15,9 @@
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"
 #include "game/ads/IAdvertisementConfig.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
 #include "game/foundation/device/IPreferencesManager.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/startup/backend/IFirebaseService.h"
 #include "game/startup/backend/IRemoteConfigService.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/device/DeviceInfo.h"
 #include "engine/services/Services.h"
-#include "game/foundation/CrashlyticsLogger.h"
-#include "game/foundation/Logger.h"
 #include "game/foundation/device/PlatformProvider.h"
+#include "game/foundation/logging/CrashlyticsLogger.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/startup/backend/BackendCrashReporter.h"
 
 namespace qf {

@@ -7,7 +7,7 @@
 #include "engine/di/Installer.h"
 #include "engine/di/Lifecycle.h"
 #include "game/analytics/IAnalyticsService.h"
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/foundation/probes/LoadingTimeService.h"
 
 namespace qf {

@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/startup/context/SceneContext.h"
 
 namespace qf {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/ui/blockers/IRaycastBlockerService.h"
 #include "game/ui/blockers/RaycastBlockerView.h"
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/scene/Handle.h"
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/ui/blockers/IRaycastMaskBlockerService.h"
 #include "game/ui/blockers/RaycastMaskBlockerView.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/di/Factory.h"
 #include "game/ads/AdPlacement.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/ui/buttons/IAdButton.h"
 
 namespace qf {

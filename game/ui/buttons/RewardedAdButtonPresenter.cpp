@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "game/foundation/DisposerExtensions.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
 #include "game/ui/formatting/LocalizedTerms.h"
 
 namespace qf {

@@ -8,8 +8,8 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/scene/Handle.h"
 #include "engine/task/Task.h"
-#include "game/foundation/IDisposer.h"
 #include "game/foundation/container/IViewPool.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/ui/dialogs/DialogsView.h"
 #include "game/ui/dialogs/IDialogsService.h"
 

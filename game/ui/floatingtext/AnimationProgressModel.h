@@ -8,7 +8,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/ui/floatingtext/IAnimationProgressModel.h"
 
 namespace qf {

@@ -9,8 +9,8 @@
 #include "engine/di/TypeName.h"
 #include "engine/rx/ReadOnlyReactiveProperty.h"
 #include "engine/task/UnobservedError.h"
-#include "game/foundation/DisposerExtensions.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
 
 namespace qf {
 

@@ -9,8 +9,8 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/task/Task.h"
-#include "game/foundation/IDisposer.h"
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/scopes/IDisposer.h"
 #include "game/ui/panels/IPanelManagementService.h"
 #include "game/ui/panels/IPanelPresenter.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/task/Awaiters.h"
 #include "engine/tween/AwaitCompletion.h"
-#include "game/foundation/DisposerExtensions.h"
-#include "game/foundation/TransientDisposer.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
+#include "game/foundation/scopes/TransientDisposer.h"
 
 namespace qf {
 

@@ -7,10 +7,10 @@
 
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/PreferenceStore.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
+#include "game/foundation/logging/ILogger.h"
 #include "tests/engine/services/ServicesTestSupport.h"
 #include "tests/support/RecordingLogger.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
-#include "game/foundation/ILogger.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/startup/ISceneManagementService.h"
 #include "tests/support/RecordingLogger.h"
 

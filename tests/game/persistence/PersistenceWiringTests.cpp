@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/di/Context.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/container/BindingExtensions.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/flags/IFlagsPersistence.h"

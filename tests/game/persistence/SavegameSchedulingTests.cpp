@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/foundation/Disposer.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/persistence/savegame/SavegameSaveScheduler.h"

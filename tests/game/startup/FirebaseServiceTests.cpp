@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/FakeBackend.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 #include "game/startup/backend/FirebaseService.h"
 #include "tests/game/startup/StartupTestSupport.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/device/UrlOpener.h"
 #include "engine/services/FakeBackend.h"
-#include "game/foundation/Disposer.h"
-#include "game/foundation/IDisposer.h"
-#include "game/foundation/ITransientDisposer.h"
+#include "game/foundation/scopes/Disposer.h"
+#include "game/foundation/scopes/IDisposer.h"
+#include "game/foundation/scopes/ITransientDisposer.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
 

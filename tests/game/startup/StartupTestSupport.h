@@ -9,10 +9,10 @@
 #include "engine/device/Console.h"
 #include "engine/device/PreferenceStore.h"
 #include "game/ads/IAdvertisementConfig.h"
-#include "game/foundation/ILogger.h"
-#include "game/foundation/Logger.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
+#include "game/foundation/logging/ILogger.h"
+#include "game/foundation/logging/Logger.h"
 #include "tests/engine/services/ServicesTestSupport.h"
 
 namespace qf::startup_testing {

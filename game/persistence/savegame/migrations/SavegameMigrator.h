@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 #include "game/persistence/savegame/migrations/ISavegameMigration.h"
 #include "game/persistence/savegame/migrations/ISavegameMigrator.h"
 

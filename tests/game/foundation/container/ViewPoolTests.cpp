@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/di/Context.h"
-#include "game/foundation/Disposer.h"
-#include "game/foundation/TransientDisposer.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/foundation/container/ViewPool.h"
+#include "game/foundation/scopes/Disposer.h"
+#include "game/foundation/scopes/TransientDisposer.h"
 #include "tests/game/foundation/FoundationTestDoubles.h"
 #include "tests/game/foundation/container/SceneFixture.h"
 

@@ -8,11 +8,11 @@
 #include "engine/di/Context.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/device/EnvironmentProvider.h"
 #include "game/foundation/device/NetworkConnectionProvider.h"
 #include "game/foundation/device/PlatformProvider.h"
 #include "game/foundation/dispatcher/Dispatcher.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/TimeProvider.h"
 

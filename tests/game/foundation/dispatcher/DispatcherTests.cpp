@@ -7,8 +7,8 @@
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/dispatcher/Dispatcher.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/ITimeUpdater.h"
 #include "game/foundation/time/TimeProvider.h"
 

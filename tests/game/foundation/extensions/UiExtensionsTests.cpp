@@ -7,11 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/extensions/LayoutRectExtensions.h"
 #include "game/foundation/extensions/ScrollViewExtensions.h"
 #include "game/foundation/extensions/SpriteAlphaExtensions.h"
 #include "game/foundation/extensions/TweenUtilityExtensions.h"
+#include "game/foundation/scopes/Disposer.h"
 
 namespace qf {
 namespace {

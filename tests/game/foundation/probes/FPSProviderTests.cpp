@@ -12,7 +12,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
 #include "engine/rx/Subject.h"
-#include "game/foundation/Disposer.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/TimeProvider.h"
 
 namespace qf {

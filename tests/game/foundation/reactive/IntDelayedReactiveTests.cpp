@@ -8,9 +8,9 @@
 
 #include "engine/di/Container.h"
 #include "engine/rx/ReactiveProperty.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/reactive/IntDelayedReactive.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "tests/game/foundation/FoundationTestDoubles.h"
 
 namespace qf {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/rx/Subject.h"
-#include "game/foundation/Disposer.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/ICountdownTimer.h"
 #include "game/foundation/time/ITimeProvider.h"

@@ -9,8 +9,8 @@
 #include "engine/loop/RealClock.h"
 #include "engine/loop/VirtualClock.h"
 #include "engine/time/DateTimeOffset.h"
-#include "game/foundation/Disposer.h"
 #include "game/foundation/dispatcher/Dispatcher.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/TimeProvider.h"
 

@@ -12,7 +12,7 @@
 #include "engine/rx/ReadOnlyReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "engine/task/TaskCompletionSource.h"
-#include "game/foundation/Disposer.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/formatting/LocalizedTerms.h"
 #include "tests/game/ui/UiFrameworkWorld.h"

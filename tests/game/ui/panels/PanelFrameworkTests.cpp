@@ -8,7 +8,7 @@
 
 #include "engine/di/Context.h"
 #include "engine/ui/UiTesting.h"
-#include "game/foundation/DisposerExtensions.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
 #include "game/ui/panels/PanelConfig.h"
 #include "tests/game/ui/UiFrameworkWorld.h"
 

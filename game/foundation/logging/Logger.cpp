@@ -1,11 +1,11 @@
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "engine/device/Console.h"
-#include "game/foundation/ILogger.h"
-#include "game/foundation/StringExtensions.h"
+#include "game/foundation/extensions/StringExtensions.h"
+#include "game/foundation/logging/ILogger.h"
 
 namespace qf {
 

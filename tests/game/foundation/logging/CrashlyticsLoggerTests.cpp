@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/device/Console.h"
-#include "game/foundation/CrashlyticsLogger.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/CrashlyticsLogger.h"
+#include "game/foundation/logging/Logger.h"
 
 namespace qf {
 namespace {

@@ -1,9 +1,9 @@
-#include "game/foundation/StringExtensions.h"
+#include "game/foundation/extensions/StringExtensions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/foundation/CryptographyExtensions.h"
+#include "game/foundation/logging/CryptographyExtensions.h"
 
 namespace qf::StringExtensions {
 

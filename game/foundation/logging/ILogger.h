@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/LogKind.h"
+#include "game/foundation/logging/LogKind.h"
 
 namespace qf {
 

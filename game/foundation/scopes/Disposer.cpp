@@ -1,4 +1,4 @@
-#include "game/foundation/Disposer.h"
+#include "game/foundation/scopes/Disposer.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf {
 

@@ -1,4 +1,4 @@
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 
 #include <cxxabi.h>
 

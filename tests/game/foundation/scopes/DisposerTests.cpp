@@ -7,9 +7,9 @@
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Disposable.h"
-#include "game/foundation/Disposer.h"
-#include "game/foundation/DisposerExtensions.h"
-#include "game/foundation/TransientDisposer.h"
+#include "game/foundation/scopes/Disposer.h"
+#include "game/foundation/scopes/DisposerExtensions.h"
+#include "game/foundation/scopes/TransientDisposer.h"
 
 namespace qf {
 namespace {

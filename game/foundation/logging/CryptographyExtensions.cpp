@@ -1,4 +1,4 @@
-#include "game/foundation/CryptographyExtensions.h"
+#include "game/foundation/logging/CryptographyExtensions.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/device/Console.h"
-#include "game/foundation/Logger.h"
-#include "game/foundation/TransientLogger.h"
+#include "game/foundation/logging/Logger.h"
+#include "game/foundation/logging/TransientLogger.h"
 
 namespace qf {
 namespace {

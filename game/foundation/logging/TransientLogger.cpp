@@ -1,6 +1,6 @@
-#include "game/foundation/TransientLogger.h"
+#include "game/foundation/logging/TransientLogger.h"
 
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/Logger.h"
 
 namespace qf {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/ILogger.h"
+#include "game/foundation/logging/ILogger.h"
 
 namespace qf {
 

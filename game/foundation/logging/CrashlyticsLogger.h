@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/rx/Disposable.h"
-#include "game/foundation/ICrashReporter.h"
-#include "game/foundation/LogKind.h"
-#include "game/foundation/Logger.h"
+#include "game/foundation/logging/ICrashReporter.h"
+#include "game/foundation/logging/LogKind.h"
+#include "game/foundation/logging/Logger.h"
 
 namespace qf {
 

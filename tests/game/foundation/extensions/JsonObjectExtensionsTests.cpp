@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/JsonObjectExtensions.h"
+#include "game/foundation/extensions/JsonObjectExtensions.h"
 
 namespace qf {
 namespace {

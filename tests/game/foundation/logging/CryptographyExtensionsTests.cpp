@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/foundation/CryptographyExtensions.h"
+#include "game/foundation/logging/CryptographyExtensions.h"
 
 namespace qf {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/foundation/JsonObjectExtensions.h"
+#include "game/foundation/extensions/JsonObjectExtensions.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Disposable.h"
 #include "engine/task/CancellationTokenSource.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf {
 

@@ -1,6 +1,6 @@
-#include "game/foundation/CrashlyticsLogger.h"
+#include "game/foundation/logging/CrashlyticsLogger.h"
 
-#include "game/foundation/StringExtensions.h"
+#include "game/foundation/extensions/StringExtensions.h"
 
 namespace qf {
 

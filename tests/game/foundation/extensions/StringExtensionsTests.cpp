@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/StringExtensions.h"
+#include "game/foundation/extensions/StringExtensions.h"
 
 namespace qf {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/rx/Disposable.h"
-#include "game/foundation/IDisposer.h"
+#include "game/foundation/scopes/IDisposer.h"
 
 namespace qf {
 

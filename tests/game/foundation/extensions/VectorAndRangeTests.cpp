@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/IntRange.h"
 #include "game/foundation/Random.h"
-#include "game/foundation/Vector3Extensions.h"
+#include "game/foundation/extensions/IntRange.h"
+#include "game/foundation/extensions/Vector3Extensions.h"
 
 namespace qf {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/foundation/Disposer.h"
-#include "game/foundation/ITransientDisposer.h"
+#include "game/foundation/scopes/Disposer.h"
+#include "game/foundation/scopes/ITransientDisposer.h"
 
 namespace qf {
 

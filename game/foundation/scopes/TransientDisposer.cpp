@@ -1,4 +1,4 @@
-#include "game/foundation/TransientDisposer.h"
+#include "game/foundation/scopes/TransientDisposer.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "game/foundation/IntRange.h"
+#include "game/foundation/extensions/IntRange.h"
 
 #include <limits>
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/rx/Disposable.h"
-#include "game/foundation/LogKind.h"
 #include "game/foundation/SingletonBase.h"
+#include "game/foundation/logging/LogKind.h"
 
 namespace qf {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/foundation/EnumerableExtensions.h"
+#include "game/foundation/extensions/EnumerableExtensions.h"
 
 namespace qf {
 namespace {
