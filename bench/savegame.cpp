@@ -27,6 +27,7 @@
 #include "game/persistence/savegame/SavegameMetadataFactory.h"
 #include "game/persistence/savegame/SavegameService.h"
 #include "game/persistence/savegame/migrations/SavegameMigrator.h"
+#include "tests/support/FixedSavegameWorld.h"
 
 namespace {
 
@@ -34,41 +35,10 @@ using namespace qf;
 using engine::time::DateTimeOffset;
 using engine::time::TimeSpan;
 
-class QuietLogger : public ILogger, public std::enable_shared_from_this<QuietLogger> {
-  public:
-    using ILogger::Log;
-    void Log(LogKind, std::string_view, std::string_view, LogContext) override {}
-    bool IsEnabled() const override { return false; }
-    void SetIsEnabled(bool) override {}
-    std::shared_ptr<ILogger> SetTag(std::string) override { return shared_from_this(); }
-};
-
-class FixedTime : public ITimeProvider {
-  public:
-    float DeltaTime() const override { return 0.0f; }
-    float UnscaledDeltaTime() const override { return 0.0f; }
-    float RealtimeSinceStartup() const override { return 0.0f; }
-    DateTimeOffset UtcNow() const override { return DateTimeOffset(2024, 3, 5, 14, 15, 16, TimeSpan::Zero); }
-    engine::rx::Observable<TimeData> OnUpdate() const override { return _onUpdate; }
-
-  private:
-    std::shared_ptr<engine::rx::Subject<TimeData>> _onUpdate =
-        std::make_shared<engine::rx::Subject<TimeData>>();
-};
-
-class FixedEnergy : public IEnergyConfig {
-  public:
-    int MaxEnergy() const override { return 5; }
-};
-
-class DevicePlatform : public IPlatformProvider {
-  public:
-    bool IsMobile() const override { return false; }
-    bool IsAndroid() const override { return false; }
-    bool IsIos() const override { return false; }
-    bool IsEditor() const override { return false; }
-    engine::device::Platform Platform() const override { return engine::device::Platform::LinuxPlayer; }
-};
+using qf::testing::DevicePlatform;
+using qf::testing::FixedEnergy;
+using qf::testing::FixedTime;
+using qf::testing::QuietLogger;
 
 // A savegame service over a data folder of its own, holding the document of a player some weeks in.
 struct Fixture {

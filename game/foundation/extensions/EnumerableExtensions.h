@@ -107,58 +107,45 @@ std::vector<detail::Element<R1>> SubtractElements(R1&& first, R2&& second, Equal
     return result;
 }
 
-// The element with the smallest key; ties keep the earlier one. `less` orders keys.
-template <std::ranges::input_range R, class Selector, class Less = std::less<>>
-detail::Element<R> MinBy(R&& source, Selector selector, Less less = {}) {
+namespace detail {
+// Walks the sequence once, keeping the element whose key `replaces(bestKey, key)` prefers.
+template <class R, class Selector, class Replaces>
+Element<R> SelectByKey(R&& source, Selector& selector, Replaces replaces) {
     auto it = std::ranges::begin(source);
     const auto end = std::ranges::end(source);
-    if (it == end) detail::ThrowNoElements();
-    detail::Element<R> best = *it;
+    if (it == end) ThrowNoElements();
+    Element<R> best = *it;
     auto bestKey = std::invoke(selector, best);
     for (++it; it != end; ++it) {
         auto key = std::invoke(selector, *it);
-        if (less(key, bestKey)) {
+        if (replaces(bestKey, key)) {
             best = *it;
             bestKey = std::move(key);
         }
     }
     return best;
+}
+}  // namespace detail
+
+// The element with the smallest key; ties keep the earlier one. `less` orders keys.
+template <std::ranges::input_range R, class Selector, class Less = std::less<>>
+detail::Element<R> MinBy(R&& source, Selector selector, Less less = {}) {
+    return detail::SelectByKey(source, selector,
+                               [&](const auto& best, const auto& key) { return less(key, best); });
 }
 
 // The element with the smallest key; ties keep the later one.
 template <std::ranges::input_range R, class Selector>
 detail::Element<R> MinObj(R&& source, Selector selector) {
-    auto it = std::ranges::begin(source);
-    const auto end = std::ranges::end(source);
-    if (it == end) detail::ThrowNoElements();
-    detail::Element<R> best = *it;
-    auto bestKey = std::invoke(selector, best);
-    for (++it; it != end; ++it) {
-        auto key = std::invoke(selector, *it);
-        if (!(bestKey < key)) {
-            best = *it;
-            bestKey = std::move(key);
-        }
-    }
-    return best;
+    return detail::SelectByKey(source, selector,
+                               [](const auto& best, const auto& key) { return !(best < key); });
 }
 
 // The element with the largest key; ties keep the later one.
 template <std::ranges::input_range R, class Selector>
 detail::Element<R> MaxObj(R&& source, Selector selector) {
-    auto it = std::ranges::begin(source);
-    const auto end = std::ranges::end(source);
-    if (it == end) detail::ThrowNoElements();
-    detail::Element<R> best = *it;
-    auto bestKey = std::invoke(selector, best);
-    for (++it; it != end; ++it) {
-        auto key = std::invoke(selector, *it);
-        if (bestKey <= key) {
-            best = *it;
-            bestKey = std::move(key);
-        }
-    }
-    return best;
+    return detail::SelectByKey(source, selector,
+                               [](const auto& best, const auto& key) { return best <= key; });
 }
 
 // Consecutive groups of `chunkSize` elements, the last one shorter. A size of 0 throws
