@@ -1,6 +1,7 @@
 // One open-and-close cycle of a sliding panel behind the input blocker, on a virtual clock, with
 // the panel service bookkeeping and its events. Reports heap allocations per cycle after the
-// first (which builds the view and its two tweens).
+// first, which builds the view and its two tweens and warms the task frame cache; the target is
+// none.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -15,6 +15,10 @@ class IClock {
 
     virtual std::chrono::nanoseconds Now() const = 0;
     virtual std::chrono::system_clock::time_point UtcNow() const = 0;
+
+    // Holds the loop back for frame pacing. Only a clock that follows real time waits; the default
+    // returns at once, so headless frames run back to back whatever the target frame rate.
+    virtual void WaitFor(std::chrono::nanoseconds span) { (void)span; }
 };
 
 }  // namespace engine::loop

@@ -71,6 +71,11 @@ void FrameLoop::RunFrame() {
     RunPhase(Phase::LateUpdate);
     RunPhase(Phase::EndOfFrame);
     RunPhase(Phase::Render);
+    // The frame began at the time step's reading.
+    if (_pacer.TargetFrameRate() > 0) {
+        const nanoseconds wait = _pacer.WaitAfterFrame(_lastReading, _clock->Now());
+        if (wait > nanoseconds{0}) _clock->WaitFor(wait);
+    }
 }
 
 int FrameLoop::Run(int frames) {

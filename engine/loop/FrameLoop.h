@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/loop/Clock.h"
+#include "engine/loop/FramePacer.h"
 #include "engine/loop/HandlerRegistry.h"
 #include "engine/loop/Phase.h"
 #include "engine/rx/Disposable.h"
@@ -83,6 +84,12 @@ class FrameLoop {
     void SetMaxFixedStepsPerFrame(int steps);
     int FixedStepsThisFrame() const noexcept { return _fixedStepsThisFrame; }
 
+    // Frames per second the loop holds itself to: after rendering, a frame that was quicker than
+    // that waits out the rest on its clock (a real clock sleeps, a virtual one never waits). 0 or
+    // less, the default: no target.
+    void SetTargetFrameRate(int framesPerSecond) noexcept { _pacer.SetTargetFrameRate(framesPerSecond); }
+    int TargetFrameRate() const noexcept { return _pacer.TargetFrameRate(); }
+
     // Application events.
     rx::Observable<rx::Unit> OnUpdate() const { return _update; }
     rx::Observable<rx::Unit> OnLateUpdate() const { return _lateUpdate; }
@@ -125,6 +132,7 @@ class FrameLoop {
     std::shared_ptr<rx::Subject<bool>> _pause = std::make_shared<rx::Subject<bool>>();
     std::shared_ptr<rx::Subject<rx::Unit>> _quit = std::make_shared<rx::Subject<rx::Unit>>();
 
+    FramePacer _pacer;
     std::chrono::nanoseconds _lastReading{0};
     std::chrono::nanoseconds _pauseStart{0};
     std::chrono::nanoseconds _pausedCompleted{0};

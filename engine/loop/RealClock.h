@@ -19,6 +19,7 @@ class RealClock final : public IClock {
 
     std::chrono::nanoseconds Now() const override { return _monotonic(); }
     std::chrono::system_clock::time_point UtcNow() const override { return _utc(); }
+    void WaitFor(std::chrono::nanoseconds span) override;
 
   private:
     MonotonicSource _monotonic;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+#include "engine/task/FrameCache.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/task/UnobservedError.h"
 
@@ -23,6 +25,11 @@ namespace detail {
 // else by the body itself when it finishes (the handle is then "detached").
 class PromiseBase {
   public:
+    // Frames come from a small per-thread cache: a task per panel animation or per hit would
+    // otherwise cost a heap allocation each time.
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { DeallocateFrame(frame, size); }
+
     std::suspend_never initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {

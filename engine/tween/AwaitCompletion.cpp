@@ -1,36 +1,77 @@
 #include "engine/tween/AwaitCompletion.h"
 
-#include <memory>
+#include <coroutine>
+#include <utility>
 
-#include "engine/task/TaskCompletionSource.h"
+#include "engine/task/OperationCanceledException.h"
+#include "engine/task/Scheduler.h"
 
 namespace engine::tween {
 
-task::Task<> AwaitCompletion(const TweenPtr& tween, task::CancellationToken token) {
-    if (!tween || !tween->IsActive() || tween->IsComplete()) return task::CompletedTask();
-    if (token.IsCancellationRequested()) return task::FromCanceled();
+namespace {
 
-    struct Wait {
-        task::TaskCompletionSource<> source;
-        rx::DisposablePtr cancellation;
-    };
-    auto wait = std::make_shared<Wait>();
-    task::Task<> result = wait->source.Task();
-    const Tween::EndListenerId id = tween->AddEndListener([wait] {
-        if (auto cancellation = std::exchange(wait->cancellation, nullptr)) cancellation->Dispose();
-        wait->source.TrySetResult();
-    });
-    if (token.CanBeCanceled()) {
-        std::weak_ptr<Tween> weakTween = tween;
-        wait->cancellation = token.Register([weak = std::weak_ptr<Wait>(wait), weakTween, id] {
-            auto locked = weak.lock();
-            if (!locked) return;
-            // Dropping the listener lets go of the source; keep it alive until it has cancelled.
-            if (auto target = weakTween.lock()) target->RemoveEndListener(id);
-            locked->source.TrySetCanceled();
-        });
+// The wait itself, inside the awaiting frame: the tween points at it while it waits, so a wait
+// without a token allocates nothing beyond the (pooled) frame.
+class TweenEndAwaiter final : public TweenEndListener {
+  public:
+    TweenEndAwaiter(Tween& tween, const task::CancellationToken& token) : _tween(&tween), _token(token) {}
+    ~TweenEndAwaiter() {
+        if (_tween) _tween->RemoveEndListener(*this);
+        DropCancellation();
     }
-    return result;
+    TweenEndAwaiter(const TweenEndAwaiter&) = delete;
+    TweenEndAwaiter& operator=(const TweenEndAwaiter&) = delete;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        _handle = handle;
+        _tween->AddEndListener(*this);
+        if (_token.CanBeCanceled()) _cancellation = _token.Register([this] { OnCanceled(); });
+    }
+    void await_resume() const {
+        if (_canceled) throw task::OperationCanceledException();
+    }
+
+    void OnTweenEnded() override {
+        _tween = nullptr;
+        DropCancellation();
+        _handle.resume();
+    }
+
+    void OnTweenAbandoned() override {
+        _tween = nullptr;
+        DropCancellation();
+        _canceled = true;
+        // Never resumed inside the tween's teardown: the manager may be mid-destruction.
+        task::Scheduler::Current().Post(_handle);
+    }
+
+  private:
+    void OnCanceled() {
+        if (!_tween) return;
+        std::exchange(_tween, nullptr)->RemoveEndListener(*this);
+        _canceled = true;
+        _handle.resume();
+    }
+
+    void DropCancellation() noexcept {
+        if (auto cancellation = std::exchange(_cancellation, nullptr)) cancellation->Dispose();
+    }
+
+    Tween* _tween;
+    task::CancellationToken _token;
+    rx::DisposablePtr _cancellation;
+    std::coroutine_handle<> _handle;
+    bool _canceled = false;
+};
+
+}  // namespace
+
+task::Task<> AwaitCompletion(const TweenPtr& tween, task::CancellationToken token) {
+    if (!tween || !tween->IsActive() || tween->IsComplete()) co_return;
+    token.ThrowIfCancellationRequested();
+    TweenEndAwaiter ended(*tween, token);
+    co_await ended;
 }
 
 }  // namespace engine::tween

@@ -8,7 +8,7 @@ namespace engine::tween {
 
 Tween::Tween() = default;
 
-Tween::~Tween() = default;
+Tween::~Tween() { AbandonEndListeners(); }
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
     _ease = ease;
@@ -266,24 +266,42 @@ void Tween::Restart(bool includeDelay) {
     Play();
 }
 
-Tween::EndListenerId Tween::AddEndListener(std::function<void()> listener) {
-    const EndListenerId id = _nextEndListenerId++;
+void Tween::AddEndListener(TweenEndListener& listener) {
     if (!_active || _complete) {
-        listener();
-        return id;
+        listener.OnTweenEnded();
+        return;
     }
-    _endListeners.emplace_back(id, std::move(listener));
-    return id;
+    _endListeners.push_back(&listener);
 }
 
-void Tween::RemoveEndListener(EndListenerId id) {
-    std::erase_if(_endListeners, [id](const auto& entry) { return entry.first == id; });
+void Tween::RemoveEndListener(TweenEndListener& listener) noexcept {
+    if (_notifyingEnd > 0) {
+        std::replace(_endListeners.begin(), _endListeners.end(), &listener,
+                     static_cast<TweenEndListener*>(nullptr));
+    } else {
+        std::erase(_endListeners, &listener);
+    }
 }
 
 void Tween::NotifyEnd() {
     if (_endListeners.empty()) return;
-    auto listeners = std::exchange(_endListeners, {});
-    for (auto& [id, listener] : listeners) listener();
+    // Listeners resume waiting code, which may add, remove or end this tween's waits again.
+    ++_notifyingEnd;
+    const std::size_t count = _endListeners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenEndListener* listener = std::exchange(_endListeners[i], nullptr);
+        if (listener) listener->OnTweenEnded();
+    }
+    if (--_notifyingEnd == 0) std::erase(_endListeners, nullptr);
+}
+
+void Tween::AbandonEndListeners() noexcept {
+    ++_notifyingEnd;
+    for (std::size_t i = 0; i < _endListeners.size(); ++i) {
+        TweenEndListener* listener = std::exchange(_endListeners[i], nullptr);
+        if (listener) listener->OnTweenAbandoned();
+    }
+    if (--_notifyingEnd == 0) _endListeners.clear();
 }
 
 void Tween::ReleaseResources() {
@@ -293,7 +311,7 @@ void Tween::ReleaseResources() {
     _onStepComplete = nullptr;
     _onComplete = nullptr;
     _onKill = nullptr;
-    _endListeners.clear();
+    AbandonEndListeners();
 }
 
 }  // namespace engine::tween

@@ -21,6 +21,20 @@ class Tween;
 using TweenPtr = std::shared_ptr<Tween>;
 using TweenCallback = std::function<void()>;
 
+// Hears once that a tween ended, for awaiting a tween without taking its callbacks. The tween keeps
+// only a pointer, so waiting costs no allocation; a listener that goes away first must remove
+// itself.
+class TweenEndListener {
+  public:
+    // The tween completed or was killed, whichever came first.
+    virtual void OnTweenEnded() = 0;
+    // The tween let go without ending: its manager went away, or the tween itself did.
+    virtual void OnTweenAbandoned() = 0;
+
+  protected:
+    ~TweenEndListener() = default;
+};
+
 // Base of value tweens and sequences. A tween is created playing, waits its delay, reads
 // its start values when it actually starts, then runs `Duration()` seconds per loop.
 // Defaults: ease kDefaultEase (sequences: Linear), no delay, one loop, scaled time,
@@ -38,8 +52,6 @@ using TweenCallback = std::function<void()>;
 // may hold its own tween's handle without keeping it alive.
 class Tween : public rx::IDisposable {
   public:
-    using EndListenerId = std::uint64_t;
-
     ~Tween() override;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -94,10 +106,10 @@ class Tween : public rx::IDisposable {
     bool IsAutoKill() const { return _autoKill; }
     bool IsRelative() const { return _relative; }
 
-    // Runs once, when the tween next completes or is killed (whichever comes first); a tween that
-    // already ended calls it at once. For awaiting a tween without taking its callbacks.
-    EndListenerId AddEndListener(std::function<void()> listener);
-    void RemoveEndListener(EndListenerId id);
+    // Told once, when the tween next completes or is killed; a tween that already ended tells it at
+    // once. A listener added while the tween is telling its listeners waits for the next end.
+    void AddEndListener(TweenEndListener& listener);
+    void RemoveEndListener(TweenEndListener& listener) noexcept;
 
   protected:
     Tween();
@@ -139,6 +151,7 @@ class Tween : public rx::IDisposable {
     void Advance(float delta);
     void KillInternal();
     void NotifyEnd();
+    void AbandonEndListeners() noexcept;
     bool HasFiniteEnd() const;
 
     float _duration = 0;
@@ -167,8 +180,10 @@ class Tween : public rx::IDisposable {
     TweenCallback _onStepComplete;
     TweenCallback _onComplete;
     TweenCallback _onKill;
-    std::vector<std::pair<EndListenerId, std::function<void()>>> _endListeners;
-    EndListenerId _nextEndListenerId = 1;
+    // Kept across ends for its capacity; an entry is emptied rather than erased while the list is
+    // being told, and the gaps are closed once the outermost telling is over.
+    std::vector<TweenEndListener*> _endListeners;
+    int _notifyingEnd = 0;
 };
 
 }  // namespace engine::tween

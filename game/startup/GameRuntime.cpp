@@ -1,7 +1,9 @@
 #include "game/startup/GameRuntime.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/localization/LocalizationManager.h"
 #include "engine/loop/RealClock.h"
@@ -9,6 +11,7 @@
 #include "engine/render/components/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/SortingLayers.h"
 #include "game/foundation/components/FoundationUiComponents.h"
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
@@ -17,10 +20,14 @@
 #include "game/startup/StartupComponents.h"
 #include "game/startup/context/SceneContext.h"
 #include "game/ui/UiFrameworkComponents.h"
+#include "game/ui/WidgetComponents.h"
 
 namespace qf {
 
 namespace {
+
+// Later layers draw over earlier ones, after "Default": the input blockers' "Overlay" on top.
+const std::vector<std::string> kSortingLayers{"MatchBar", "Effects", "Hud", "Panels", "Overlay"};
 
 void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     RegisterFoundationUiComponents(&registry);
@@ -28,6 +35,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     engine::render::RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);
     RegisterUiFrameworkComponents(registry);
+    RegisterWidgetComponents(&registry);
     RegisterStartupComponents(registry);
 }
 
@@ -57,6 +65,8 @@ GameRuntime::GameRuntime(GameRuntimeOptions options) : _options(std::move(option
     _ui = std::make_unique<engine::ui::UiSystem>();
     _ui->Attach(*_loop);
 
+    // Canvases resolve their layer names as content loads: the game's order must stand before.
+    engine::ui::SortingLayers::Configure(kSortingLayers);
     RegisterComponents(engine::scene::ComponentRegistry::Global());
     engine::localization::LocalizationManager::Shared().LoadFolder(_options.ContentRoot / "localization");
 

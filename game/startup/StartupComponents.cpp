@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/composition/ConfigInstaller.h"
+#include "game/startup/composition/GameplayContextInstaller.h"
+#include "game/startup/composition/GameplayTemplateInstaller.h"
 #include "game/startup/composition/RootContextInstaller.h"
 #include "game/startup/composition/RootTemplateInstaller.h"
 #include "game/startup/composition/SavegameContextInstaller.h"

@@ -4,6 +4,7 @@
 #include "game/ui/blockers/RaycastMaskBackground.h"
 #include "game/ui/blockers/RaycastMaskBlockerView.h"
 #include "game/ui/buttons/AdReactiveButton.h"
+#include "game/ui/buttons/ClickCounter.h"
 #include "game/ui/buttons/ReactiveButton.h"
 #include "game/ui/buttons/ReactiveToggle.h"
 #include "game/ui/buttons/RewardedVideoStateMapping.h"
@@ -22,6 +23,7 @@ void RegisterUiFrameworkComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<AdReactiveButton>("AdReactiveButton");
     registry.Register<RewardedVideoStateMapping>("RewardedVideoStateMapping");
     registry.Register<ReactiveToggle>("ReactiveToggle");
+    registry.Register<ClickCounter>("ClickCounter");
 }
 
 }  // namespace qf

@@ -14,6 +14,9 @@
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/device/PlatformProvider.h"
 #include "game/foundation/logging/Logger.h"
+#include "game/gameplay/camera/CameraConfig.h"
+#include "game/gameplay/character/CharacterConfig.h"
+#include "game/gameplay/player/PlayerConfig.h"
 #include "game/services/audio/AudioConfig.h"
 #include "game/startup/config/AppConfig.h"
 #include "game/startup/config/ConfigReader.h"
@@ -59,6 +62,48 @@ ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const
     return BindAll(AudioConfig::Load(file));
 }
 
+ConfigInstaller::Binder LoadPlayerConfig(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    PlayerConfig::Fields fields;
+    fields.RateOfFire = reader.Float("_rateOfFire");
+    fields.LifeAmount = reader.Int("_lifeAmount");
+    fields.DefaultDamage = reader.Float("_defaultDamage");
+    fields.StealthDamageMultiplier = reader.Float("_stealthDamageMultiplier");
+    reader.Finish();
+    return BindAll(std::make_shared<PlayerConfig>(fields));
+}
+
+ConfigInstaller::Binder LoadCharacterConfig(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    CharacterConfig::Fields fields;
+    fields.ForceBulletMultiplier = reader.Float("_forceBulletMultiplier");
+    fields.RunningSpeedConstant = reader.Float("_runningSpeedConstant");
+    fields.ForceCasing = reader.Float("_forceCasing");
+    reader.Finish();
+    return BindAll(std::make_shared<CharacterConfig>(fields));
+}
+
+ConfigInstaller::Binder LoadCameraConfig(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    CameraConfig::Fields fields;
+    fields.CameraDistance = reader.Float("_cameraDistance");
+    fields.CameraHeight = reader.Float("_cameraHeight");
+    fields.MAXYaw = reader.Float("_maxYaw");
+    fields.MAXPitch = reader.Float("_maxPitch");
+    fields.MAXRoll = reader.Float("_maxRoll");
+    fields.TraumaDecay = reader.Float("_traumaDecay");
+    fields.TraumaDecayDuration = reader.Float("_traumaDecayDuration");
+    fields.TraumaPlayer = reader.Float("_traumaPlayer");
+    fields.TraumaPlayerStealth = reader.Float("_traumaPlayerStealth");
+    fields.TraumaEnemy = reader.Float("_traumaEnemy");
+    fields.ShakeMultiplier = reader.Float("_shakeMultiplier");
+    reader.Finish();
+    return BindAll(std::make_shared<CameraConfig>(fields));
+}
+
 }  // namespace
 
 void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& fields) {
@@ -67,10 +112,10 @@ void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& 
 
 const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses() {
     static const std::vector<ConfigClass> classes{
-        {"AppConfig", LoadAppConfig},
-        {"AdvertisementConfig", LoadAdvertisementConfig},
-        {"AudioConfig", LoadAudioConfig},
-        {"EnergyConfig", LoadEnergyConfig},
+        {"AppConfig", LoadAppConfig},       {"AdvertisementConfig", LoadAdvertisementConfig},
+        {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
+        {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
+        {"CameraConfig", LoadCameraConfig},
     };
     return classes;
 }

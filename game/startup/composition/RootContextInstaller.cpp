@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/loop/FrameLoop.h"
 #include "engine/rx/Disposable.h"
+#include "engine/scene/SceneManager.h"
 #include "game/analytics/attribution/AdjustService.h"
 #include "game/analytics/attribution/FacebookService.h"
 #include "game/foundation/container/BindingExtensions.h"
@@ -30,10 +32,15 @@
 #include "game/startup/pause/PauseService.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/blockers/RaycastBlockerInstaller.h"
+#include "game/ui/dialogs/DialogsInstaller.h"
+#include "game/ui/panels/PanelManagementService.h"
+#include "game/ui/toasts/ToasterMessageInstaller.h"
 
 namespace qf {
 
 void RootContextInstaller::InstallBindings(engine::di::Container& container) {
+    Manager().Loop().SetTargetFrameRate(kTargetFrameRate);
+
     BindInterfacesToInstance(container, EnvironmentProvider::Instance());
     BindInterfacesToInstance(container, PlatformProvider::Instance());
     BindInterfacesToInstance(container, PreferencesManager::Instance());
@@ -59,6 +66,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<AdjustService>(container);
     BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);
     BindInterfacesAsSingleTo<BackButtonService>(container);
+    BindInterfacesAsSingleTo<PanelManagementService>(container);
     BindInterfacesAsSingleTo<PauseService>(container);
     BindInterfacesAsSingleTo<FacebookService>(container);
     BindInterfacesAsSingleTo<RamUsageProvider>(container);
@@ -66,6 +74,8 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
 
     SavegameMigrations().InstallBindings(container);
     SavegameServiceInstaller().InstallBindings(container);
+    ToasterMessageInstaller().InstallBindings(container);
+    DialogsInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
 }
 

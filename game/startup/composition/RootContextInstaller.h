@@ -11,6 +11,9 @@ namespace qf {
 // features that are not in the game yet join here as they land.
 class RootContextInstaller final : public MonoInstaller {
   public:
+    // What the game asks of the frame loop; a display's vsync may hold it lower.
+    static constexpr int kTargetFrameRate = 60;
+
     static void DescribeFields(engine::scene::FieldList<RootContextInstaller>&) {}
 
     void InstallBindings(engine::di::Container& container) override;

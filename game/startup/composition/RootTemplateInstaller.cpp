@@ -11,6 +11,8 @@
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/blockers/RaycastBlockerView.h"
 #include "game/ui/blockers/RaycastMaskBlockerView.h"
+#include "game/ui/dialogs/DialogsView.h"
+#include "game/ui/toasts/ToasterMessageView.h"
 
 namespace qf {
 
@@ -31,7 +33,9 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_raycastBlockerView", &RootTemplateInstaller::_raycastBlockerView)
         .Template("_raycastMaskBlockerView", &RootTemplateInstaller::_raycastMaskBlockerView)
         .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
-        .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView);
+        .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
+        .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
+        .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
 }
 
 void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
@@ -47,6 +51,8 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
         detail::Unowned(Required(_savegameContextView, "_savegameContextView")));
     container.Bind<LoadingScreenView>().FromInstance(
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
+    BindTemplate<ToasterMessageView>(container, _toasterMessageView);
+    BindViewPool<DialogsView>(container, _dialogsView, 0);
 }
 
 }  // namespace qf

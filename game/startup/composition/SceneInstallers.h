@@ -39,21 +39,4 @@ class MainScreenTemplateInstaller final : public MonoInstaller {
     void InstallBindings(engine::di::Container&) override {}
 };
 
-// The gameplay scene's context. The level, player, enemies, camera and elevator bindings
-// arrive with the gameplay features.
-class GameplayContextInstaller final : public MonoInstaller {
-  public:
-    static void DescribeFields(engine::scene::FieldList<GameplayContextInstaller>&) {}
-
-    void InstallBindings(engine::di::Container&) override {}
-};
-
-// The gameplay scene's installer asset: the floating-text pool arrives with the floating texts.
-class GameplayTemplateInstaller final : public MonoInstaller {
-  public:
-    static void DescribeFields(engine::scene::FieldList<GameplayTemplateInstaller>&) {}
-
-    void InstallBindings(engine::di::Container&) override {}
-};
-
 }  // namespace qf

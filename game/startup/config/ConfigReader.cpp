@@ -1,5 +1,6 @@
 #include "game/startup/config/ConfigReader.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -53,6 +54,15 @@ int ConfigReader::Int(std::string_view member) {
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
         Fail(member, "is outside the 32-bit range");
     return static_cast<int>(number);
+}
+
+float ConfigReader::Float(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_number()) Fail(member, "must be a number");
+    const auto number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+        Fail(member, "is outside the range of a float");
+    return static_cast<float>(number);
 }
 
 void ConfigReader::Finish() const {

@@ -22,6 +22,8 @@ class ConfigReader {
     std::string String(std::string_view member);
     bool Bool(std::string_view member);
     int Int(std::string_view member);
+    // Any finite number; whole numbers too.
+    float Float(std::string_view member);
     void Finish() const;
 
     const std::string& Source() const { return _source; }

@@ -166,6 +166,8 @@ std::shared_ptr<engine::di::Container> ContextHierarchy::ProvideSceneContainer(e
     if (!sceneContext || !sceneContext->RunsOnLoad()) return nullptr;
     const std::string what = "the context of scene \"" + scene.Name() + "\"";
     auto live = std::make_shared<LiveContext>(RequireNamedParent(what.c_str()), _scenes.Loop());
+    if (auto* defaultParent = sceneContext->DefaultParent())
+        _scenes.SetDefaultParent(live->GetContainer(), defaultParent);
     live->Run(sceneContext->Installers());
     scene.Disposables().Add(engine::rx::Disposable::Create([live] { live->End(); }));
     sceneContext->Adopt(live);

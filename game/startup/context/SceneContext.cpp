@@ -29,7 +29,8 @@ void AddAuthored(InstallerList& list, const std::vector<engine::scene::Handle<Mo
 void SceneContext::DescribeFields(engine::scene::FieldList<SceneContext>& fields) {
     fields.Add("_monoInstallers", &SceneContext::_monoInstallers)
         .Template("_installerAssets", &SceneContext::_installerAssets)
-        .Add("_runOnLoad", &SceneContext::_runOnLoad);
+        .Add("_runOnLoad", &SceneContext::_runOnLoad)
+        .Add("_defaultParent", &SceneContext::_defaultParent);
 }
 
 void SceneContext::AddInstaller(std::shared_ptr<engine::di::IInstaller> installer) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
 #include "game/startup/context/ContextHierarchy.h"
 #include "game/startup/context/MonoInstaller.h"
 
@@ -19,12 +20,15 @@ namespace qf {
 // which outlives its scene.
 //
 // Authored fields: "_monoInstallers" (installer components of the scene), "_installerAssets"
-// (installer asset files), "_runOnLoad" (default true).
+// (installer asset files), "_runOnLoad" (default true), "_defaultParent" (where objects made
+// through the scene's container without a parent go, such as the holders of its view pools; none:
+// the active scene, which while a scene loads additively is not yet this one).
 class SceneContext final : public engine::scene::Component {
   public:
     static void DescribeFields(engine::scene::FieldList<SceneContext>& fields);
 
     bool RunsOnLoad() const { return _runOnLoad; }
+    engine::scene::Transform* DefaultParent() const { return _defaultParent.Get(); }
 
     // One more installer after the authored ones; only before the context runs.
     void AddInstaller(std::shared_ptr<engine::di::IInstaller> installer);
@@ -46,6 +50,7 @@ class SceneContext final : public engine::scene::Component {
     std::vector<engine::scene::Handle<MonoInstaller>> _monoInstallers;
     std::vector<engine::scene::Handle<MonoInstaller>> _installerAssets;
     bool _runOnLoad = true;
+    engine::scene::Handle<engine::scene::Transform> _defaultParent;
 
     InstallerList _added;
     std::weak_ptr<LiveContext> _live;

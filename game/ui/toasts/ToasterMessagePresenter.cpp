@@ -26,11 +26,6 @@ void ToasterMessagePresenter::Initialize() {
           *Disposer());
 }
 
-engine::task::Task<> ToasterMessagePresenter::CloseAsync() {
-    if (_showingToast) return engine::task::CompletedTask();
-    return PanelPresenterBase::CloseAsync();
-}
-
 void ToasterMessagePresenter::OnShow(const ToasterMessageData& data) {
     _transientDisposer->Clear();
     View().StopAnimations();
@@ -42,14 +37,15 @@ engine::task::Task<> ToasterMessagePresenter::Show(std::string message, float se
     const std::shared_ptr<PanelPresenterBase> keepAlive = weak_from_this().lock();
     ToasterMessageView& view = View();
     view.SetText(message);
-    _showingToast = true;
+    SetIsAnimating(true);
     auto shown = engine::tween::AwaitCompletion(view.Show(), token);
     co_await shown;
     auto hold = engine::task::Delay(secondsDuration, engine::time::TimeType::Scaled, token);
     co_await hold;
     auto hidden = engine::tween::AwaitCompletion(view.Hide(), token);
     co_await hidden;
-    _showingToast = false;
+    // A replaced toast never gets here: the flag belongs to the one that replaced it.
+    SetIsAnimating(false);
 }
 
 }  // namespace qf

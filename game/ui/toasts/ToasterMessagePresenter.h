@@ -17,7 +17,8 @@ namespace qf {
 // Shows the model's toasts one at a time: slide in, hold for the toast's seconds of game time,
 // slide out. A new request cancels the waits of the toast on screen and stops its animations,
 // then starts again from the left edge with the new text. A toast takes no input-blocker id and
-// raises no panel events; Close and CloseAllPanelsAndOpen reach the presenter but leave a
+// raises no panel events. It counts as animating from the request to the end of the last toast
+// that was not replaced, so the base open and close (Close, CloseAllPanelsAndOpen) leave a
 // running toast alone.
 class ToasterMessagePresenter final : public PanelPresenter<ToasterMessageView> {
   public:
@@ -25,10 +26,6 @@ class ToasterMessagePresenter final : public PanelPresenter<ToasterMessageView> 
                             std::shared_ptr<IDisposer> disposer, std::shared_ptr<IToasterMessageModel> model);
 
     void Initialize() override;
-    engine::task::Task<> CloseAsync() override;
-
-    // From the request until the end of the last toast that was not replaced.
-    bool IsShowingToast() const noexcept { return _showingToast; }
 
   protected:
     void InitializeView() override {}
@@ -40,7 +37,6 @@ class ToasterMessagePresenter final : public PanelPresenter<ToasterMessageView> 
 
     std::shared_ptr<IToasterMessageModel> _model;
     std::shared_ptr<ITransientDisposer> _transientDisposer;
-    bool _showingToast = false;
 };
 
 }  // namespace qf

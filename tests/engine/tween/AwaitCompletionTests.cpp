@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/task/CancellationTokenSource.h"
@@ -137,6 +138,72 @@ TEST_F(AwaitCompletionTest, AWaitOnATweenWhoseManagerGoesAwayIsCancelledNotLeake
     EXPECT_FALSE(waiting->IsCompleted());
     scheduler->RunPhase(task::Timing::Update);
     EXPECT_TRUE(waiting->IsCanceled());
+}
+
+// Coroutines take what they use as parameters: a capturing lambda would die before its body.
+task::Task<> ReplayThreeTimes(TweenPtr tween, int& ends) {
+    for (int round = 0; round < 3; ++round) {
+        auto done = AwaitCompletion(tween);
+        co_await done;
+        ++ends;
+        tween->Restart();
+    }
+}
+
+task::Task<> CancelAfterTheEnd(TweenPtr tween, task::CancellationTokenSource& other) {
+    auto done = AwaitCompletion(tween);
+    co_await done;
+    other.Cancel();
+}
+
+TEST_F(AwaitCompletionTest, AWaiterThatReplaysTheTweenWhileResumingWaitsForTheNextEnd) {
+    auto tween = Linear(10, 1);
+    tween->SetAutoKill(false);
+    int ends = 0;
+    auto replaying = ReplayThreeTimes(tween, ends);
+    for (int step = 1; step <= 3; ++step) {
+        Step(1);
+        EXPECT_EQ(ends, step) << "one end per play, not all at once";
+    }
+    EXPECT_TRUE(replaying.IsCompletedSuccessfully());
+}
+
+TEST_F(AwaitCompletionTest, AWaiterCancelledByAnEarlierOneIsNotResumedByTheSameEnd) {
+    task::CancellationTokenSource second;
+    auto tween = Linear(10, 1);
+    auto first = CancelAfterTheEnd(tween, second);
+    auto cancelled = Waiter(tween, second.Token());
+    Step(1);
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(cancelled.IsCanceled());
+    EXPECT_FALSE(resumedWith.has_value());
+}
+
+struct RecordingEndListener final : TweenEndListener {
+    void OnTweenEnded() override { told.push_back("ended"); }
+    void OnTweenAbandoned() override { told.push_back("abandoned"); }
+    std::vector<std::string> told;
+};
+
+TEST_F(AwaitCompletionTest, AListenerHearsOneOutcomeOrNothingOnceRemoved) {
+    RecordingEndListener removed;
+    auto tween = Linear(10, 1);
+    tween->AddEndListener(removed);
+    tween->RemoveEndListener(removed);
+    Step(1);
+    EXPECT_TRUE(removed.told.empty());
+
+    RecordingEndListener late;
+    tween->AddEndListener(late);
+    EXPECT_EQ(late.told, std::vector<std::string>{"ended"}) << "an ended tween tells at once";
+
+    RecordingEndListener orphaned;
+    {
+        TweenManager other;
+        TweenManager::CurrentScope otherScope(other);
+        Linear(1, 1)->AddEndListener(orphaned);
+    }
+    EXPECT_EQ(orphaned.told, std::vector<std::string>{"abandoned"});
 }
 
 }  // namespace

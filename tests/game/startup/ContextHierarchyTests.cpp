@@ -108,6 +108,26 @@ TEST_F(ContextHierarchyTest, ASceneContextHangsOffTheNamedParentAndInjectsItsSce
     EXPECT_EQ(&ContextHierarchy::Of(*content.scenes), hierarchy.get());
 }
 
+TEST_F(ContextHierarchyTest, ObjectsMadeThroughASceneContextGoUnderItsAuthoredDefaultParent) {
+    content.Write("scenes/Parented.json", R"({"objects": [
+      {"name": "Context", "components": [
+        {"type": "SceneContext", "fields": {"_monoInstallers": [{"ref": "installer"}],
+                                            "_defaultParent": {"ref": "spawned"}}},
+        {"type": "MarkerInstaller", "id": "installer", "fields": {"_label": "parented"}}]},
+      {"id": "spawned", "name": "Spawned"}]})");
+    constexpr int Parented = 7;
+    content.scenes->RegisterScene(Parented, "scenes/Parented.json");
+    hierarchy->NameParent(parent);
+
+    engine::scene::Scene& plain = content.scenes->LoadSceneNow(Scene);
+    EXPECT_EQ(content.scenes->DefaultParentOf(*plain.Container()), nullptr) << "none authored";
+    engine::scene::Scene& parented =
+        content.scenes->LoadSceneNow(Parented, engine::scene::LoadSceneMode::Additive);
+    engine::scene::Transform* chosen = content.scenes->DefaultParentOf(*parented.Container());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetGameObject().Name(), "Spawned");
+}
+
 TEST_F(ContextHierarchyTest, ASceneWithoutAContextIsNotInjected) {
     hierarchy->NameParent(parent);
     engine::scene::Scene& scene = content.scenes->LoadSceneNow(Plain);

@@ -22,51 +22,13 @@
 #include "game/ui/toasts/ToasterMessageInstaller.h"
 #include "game/ui/toasts/ToasterMessagePresenter.h"
 #include "game/ui/toasts/ToasterMessageView.h"
+#include "tests/game/ui/PixelFrame.h"
 #include "tests/game/ui/UiFrameworkWorld.h"
 
 namespace qf::uiframeworktesting {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-bool Bright(Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; }
-
-// Screen pixels, origin at the bottom left, max exclusive.
-struct Region {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-class Frame {
-  public:
-    std::vector<std::uint8_t> pixels;
-    glm::ivec2 size{0, 0};
-
-    Rgb At(int x, int yFromBottom) const {
-        const int row = size.y - 1 - yFromBottom;
-        const auto offset =
-            (static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) *
-            4;
-        return {pixels[offset], pixels[offset + 1], pixels[offset + 2]};
-    }
-
-    // Pixels of the region (clipped to the frame) that pass the test.
-    int Count(Region region, const std::function<bool(Rgb)>& test) const {
-        int count = 0;
-        for (int y = std::max(0, region.y0); y < std::min(size.y, region.y1); ++y)
-            for (int x = std::max(0, region.x0); x < std::min(size.x, region.x1); ++x)
-                if (test(At(x, y))) ++count;
-        return count;
-    }
-};
+using namespace qf::pixeltesting;
 
 constexpr Rgb kClear{0, 0, 0};
 constexpr Rgb kCard{0x1E, 0x2A, 0x3A};  // the panel card of PanelBase.json
@@ -74,8 +36,6 @@ constexpr Rgb kButton{0x3F, 0xA3, 0x4D};
 constexpr Rgb kRun{0x4F, 0xC3, 0xF7};
 constexpr Rgb kCoinFace{0xFF, 0xD5, 0x4A};
 constexpr Rgb kCoinRim{0xE0, 0xA1, 0x00};
-
-engine::render::Color ColorOf(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
 
 class ShotView : public PanelView {
   public:
@@ -136,18 +96,10 @@ class GlPanelScreenshotTest : public UiFrameworkWorld {
     // The screen rectangle of a graphic of the last UI pass, shrunk by `inset` pixels a side.
     Region RegionOf(const engine::ui::Graphic* graphic, int inset = 0) const {
         for (const engine::ui::DrawItem& item : ui->DrawOrder()) {
-            if (item.Target != graphic) continue;
-            return LocalRegion(item, item.LocalRect, inset);
+            if (item.Target == graphic) return LocalRegion(item, item.LocalRect, inset);
         }
         ADD_FAILURE() << "the graphic was not drawn";
         return {};
-    }
-
-    static Region LocalRegion(const engine::ui::DrawItem& item, const engine::ui::Rect& local, int inset) {
-        const glm::vec2 a = item.Mapping.ToScreen(local.Min());
-        const glm::vec2 b = item.Mapping.ToScreen(local.Max());
-        return {static_cast<int>(std::min(a.x, b.x)) + inset, static_cast<int>(std::min(a.y, b.y)) + inset,
-                static_cast<int>(std::max(a.x, b.x)) - inset, static_cast<int>(std::max(a.y, b.y)) - inset};
     }
 
     // Where one laid-out piece of an upper-left aligned text lands on the screen.
@@ -251,7 +203,7 @@ TEST_F(GlPanelScreenshotTest, PanelButtonToastAndRichTextAreDrawnLegibly) {
     EXPECT_EQ(frame.Count(spriteRegion, near(kRun, 24)), 0);
 
     // The toast strip near the top: a strip above the dimmed screen, with a white message on it.
-    ASSERT_TRUE(toasts->IsShowingToast());
+    ASSERT_TRUE(toasts->IsAnimating());
     const Region strip =
         RegionOf(toasts->View().PanelRect()->GetGameObject().GetComponent<engine::ui::Image>(), 4);
     ASSERT_GT(strip.Area(), 0);

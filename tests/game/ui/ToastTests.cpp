@@ -68,7 +68,7 @@ TEST_F(ToastTest, SlidesInHoldsAndSlidesOutWithoutTheBlockerOrPanelEvents) {
     EXPECT_FALSE(presenter->HasView()) << "the strip is made on the first toast";
     model->Show("Come back tomorrow for more free coins.", 1.0f);
     EXPECT_EQ(Shown(), "Come back tomorrow for more free coins.");
-    EXPECT_TRUE(presenter->IsShowingToast());
+    EXPECT_TRUE(presenter->IsAnimating());
     EXPECT_FLOAT_EQ(X(), -kOffset);
     EXPECT_FLOAT_EQ(Alpha(), 0.0f);
 
@@ -87,7 +87,7 @@ TEST_F(ToastTest, SlidesInHoldsAndSlidesOutWithoutTheBlockerOrPanelEvents) {
     Seconds(kOut);
     EXPECT_FALSE(Visible());
     EXPECT_FLOAT_EQ(X(), kOffset);
-    EXPECT_FALSE(presenter->IsShowingToast());
+    EXPECT_FALSE(presenter->IsAnimating());
 
     EXPECT_EQ(blocker->issued, 0);
     EXPECT_EQ(panelEvents, 0);
@@ -102,7 +102,7 @@ TEST_F(ToastTest, TwoRequestsInOneFrameShowOnlyTheSecondForItsOwnDuration) {
     EXPECT_TRUE(Visible());
     Seconds(0.15 + kOut + 0.1);
     EXPECT_FALSE(Visible());
-    EXPECT_FALSE(presenter->IsShowingToast());
+    EXPECT_FALSE(presenter->IsAnimating());
 }
 
 TEST_F(ToastTest, ARequestWhileHoldingRestartsFromTheLeftEdgeWithTheNewText) {
@@ -172,6 +172,22 @@ TEST_F(ToastTest, CloseLeavesARunningToastAloneAndDoesNothingOnceItIsHidden) {
     EXPECT_FALSE(Visible());
     EXPECT_EQ(blocker->issued, 0);
     EXPECT_EQ(panelEvents, 0);
+}
+
+TEST_F(ToastTest, AnOpenRequestDuringAToastIsDroppedAndOneAfterwardsOpensTheStripAsAPanel) {
+    model->Show("busy", 0.5f);
+    Frames(2);
+    panels->Open<ToasterMessageView>();
+    Seconds(0.2);
+    EXPECT_EQ(panelEvents, 0);
+    EXPECT_EQ(blocker->issued, 0);
+    EXPECT_FALSE(panels->AnyPanelsOpen()->Value());
+    Seconds(kIn + 0.5 + kOut);
+    ASSERT_FALSE(presenter->IsAnimating());
+
+    panels->Open<ToasterMessageView>();
+    EXPECT_EQ(panelEvents, 1) << "the base open runs once no toast does";
+    EXPECT_TRUE(presenter->IsAnimating());
 }
 
 class RecordingToasts : public IToasterMessageModel {
