@@ -1,16 +1,11 @@
 // A headless frame of a steady scene allocates nothing. Counted through the sanitizer's allocation
 // hook, which sees malloc and operator new alike, so the dev build checks it on every run.
 #include <gtest/gtest.h>
+
 #include <imgui.h>
+#include "tests/support/AllocationHook.h"
 
-#include <atomic>
 #include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime has it; GCC ships no header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                         void (*onFree)(const volatile void*));
-#endif
 
 #include <glm/ext/matrix_transform.hpp>
 
@@ -23,23 +18,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
 namespace engine::render {
 namespace {
 
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-#if defined(__SANITIZE_ADDRESS__)
-void CountAllocation(const volatile void*, std::size_t) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-#endif
-
 TEST(SteadyFrameTest, AHeadlessFrameOfASteadySceneAllocatesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    ASSERT_TRUE(hooked);
-#else
-    GTEST_SKIP() << "allocations are counted in the sanitizer build";
-#endif
+    if (!test_support::InstallAllocationHook())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build";
     loop::FrameLoop loop({std::make_shared<loop::VirtualClock>(1.0 / 60)});
     loop::FrameLoop::CurrentGuard current(loop);
     RuntimeOptions options;
@@ -78,10 +59,9 @@ TEST(SteadyFrameTest, AHeadlessFrameOfASteadySceneAllocatesNothing) {
     });
 
     loop.Run(60);
-    counting = true;
+    test_support::StartCountingAllocations();
     loop.Run(60);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(test_support::StopCountingAllocations(), 0);
     EXPECT_EQ(runtime.Renderer().Stats().DrawCalls, 101u);
 }
 
