@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/loop/RealClock.h"
 #include "engine/loop/VirtualClock.h"
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/components/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +18,7 @@
 #include "game/foundation/components/FoundationUiComponents.h"
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/StartupComponents.h"
@@ -37,6 +41,10 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     RegisterUiFrameworkComponents(registry);
     RegisterWidgetComponents(&registry);
     RegisterStartupComponents(registry);
+    engine::physics::RegisterPhysicsComponents(registry);
+    engine::anim::RegisterAnimComponents(registry);
+    engine::navigation::RegisterNavigationComponents(registry);
+    RegisterGameplayComponents(registry);
 }
 
 }  // namespace
@@ -77,12 +85,16 @@ GameRuntime::GameRuntime(GameRuntimeOptions options) : _options(std::move(option
     _scenes->RegisterScene(static_cast<int>(SceneIndex::Loading), "scenes/Loading.json");
     _scenes->RegisterScene(static_cast<int>(SceneIndex::Main), "scenes/Main.json");
     _scenes->RegisterScene(static_cast<int>(SceneIndex::Gameplay), "scenes/Gameplay.json");
+    _physics = std::make_unique<engine::physics::PhysicsWorld>(*_loop, *_scenes);
+    _navigation = std::make_unique<engine::navigation::NavigationWorld>(*_loop, *_scenes);
     _contexts = ContextHierarchy::Create(*_scenes);
 }
 
 GameRuntime::~GameRuntime() {
     // Scenes first: their contexts and the savegame context hang off the root context.
     _scenes.reset();
+    _navigation.reset();
+    _physics.reset();
     try {
         _contexts->DisposeRoot();
     } catch (const std::exception& error) {

@@ -10,6 +10,8 @@
 #include "engine/device/Screen.h"
 #include "engine/di/Container.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRuntime.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/SceneManager.h"
@@ -70,6 +72,8 @@ class GameRuntime {
     engine::render::RenderRuntime& Render() { return *_render; }
     engine::ui::UiSystem& Ui() { return *_ui; }
     engine::scene::SceneManager& Scenes() { return *_scenes; }
+    engine::physics::PhysicsWorld& Physics() { return *_physics; }
+    engine::navigation::NavigationWorld& Navigation() { return *_navigation; }
     ContextHierarchy& Contexts() { return *_contexts; }
     // Null until the start-up has run the root context.
     std::shared_ptr<engine::di::Container> RootContainer() const { return _contexts->RootContainer(); }
@@ -86,6 +90,8 @@ class GameRuntime {
     engine::rx::DisposablePtr _audioHook;
     std::unique_ptr<engine::ui::UiSystem> _ui;
     std::unique_ptr<engine::scene::SceneManager> _scenes;
+    std::unique_ptr<engine::physics::PhysicsWorld> _physics;
+    std::unique_ptr<engine::navigation::NavigationWorld> _navigation;
     std::shared_ptr<ContextHierarchy> _contexts;
     std::shared_ptr<StartupOutcome> _startup = std::make_shared<StartupOutcome>();
     bool _started = false;

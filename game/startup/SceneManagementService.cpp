@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/foundation/time/ITimeScaleService.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/context/ContextHierarchy.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -234,7 +235,7 @@ void SceneManagementService::ClearInputBlockers() {
 void SceneManagementService::RestartTime() {
     _pauseService->Unpause();
     // Slow motion is no pause, and must not outlive the level that started it either.
-    Scenes().Loop().SetTimeScale(1.0f);
+    _rootContainer->Resolve<ITimeScaleService>()->Reset();
 }
 
 void SceneManagementService::Recover(const std::exception& error) {

@@ -16,6 +16,7 @@
 #include "game/foundation/logging/Logger.h"
 #include "game/gameplay/camera/CameraConfig.h"
 #include "game/gameplay/character/CharacterConfig.h"
+#include "game/gameplay/enemies/EnemyConfig.h"
 #include "game/gameplay/player/PlayerConfig.h"
 #include "game/services/audio/AudioConfig.h"
 #include "game/startup/config/AppConfig.h"
@@ -60,6 +61,10 @@ ConfigInstaller::Binder LoadEnergyConfig(const std::filesystem::path& file, cons
 
 ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const std::string&) {
     return BindAll(AudioConfig::Load(file));
+}
+
+ConfigInstaller::Binder LoadEnemyConfig(const std::filesystem::path& file, const std::string& source) {
+    return BindAll(EnemyConfig::Load(file, source));
 }
 
 ConfigInstaller::Binder LoadPlayerConfig(const std::filesystem::path& file, const std::string& source) {
@@ -115,7 +120,7 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"AppConfig", LoadAppConfig},       {"AdvertisementConfig", LoadAdvertisementConfig},
         {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
         {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
-        {"CameraConfig", LoadCameraConfig},
+        {"CameraConfig", LoadCameraConfig}, {"EnemyConfig", LoadEnemyConfig},
     };
     return classes;
 }

@@ -7,12 +7,16 @@
 
 namespace qf {
 
+class PlayerView;
+class TouchControlView;
 class UiBorderGlowView;
 
-// The gameplay scene's context. The screen's feedback (border glow, floating texts, animation
-// progress) is bound here; the level, player, enemies, camera and elevator join with their features.
+// The gameplay scene's context: the level's views from the scene, the joystick, enemy and player
+// installers, then the level model, camera, elevator and the screen's feedback. A level without
+// enemies or without an elevator fails here, while the scene loads.
 //
-// Authored fields: "_uiBorderGlowView".
+// Authored fields: "_playerView", "_touchControlView", "_uiBorderGlowView", "_levelFile" (named in
+// the content errors).
 class GameplayContextInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<GameplayContextInstaller>& fields);
@@ -20,7 +24,10 @@ class GameplayContextInstaller final : public MonoInstaller {
     void InstallBindings(engine::di::Container& container) override;
 
   private:
+    engine::scene::Handle<PlayerView> _playerView;
+    engine::scene::Handle<TouchControlView> _touchControlView;
     engine::scene::Handle<UiBorderGlowView> _uiBorderGlowView;
+    std::string _levelFile = "scenes/Gameplay.json";
 };
 
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include "game/analytics/attribution/AdjustService.h"
 #include "game/analytics/attribution/FacebookService.h"
 #include "game/foundation/container/BindingExtensions.h"
+#include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/foundation/device/EnvironmentProvider.h"
 #include "game/foundation/device/NetworkConnectionProvider.h"
 #include "game/foundation/device/PlatformProvider.h"
@@ -20,6 +21,8 @@
 #include "game/foundation/scopes/TransientDisposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/TimeProvider.h"
+#include "game/foundation/time/TimeScaleService.h"
+#include "game/gameplay/camera/CameraView.h"
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
 #include "game/services/audio/AudioService.h"
@@ -38,8 +41,13 @@
 
 namespace qf {
 
+void RootContextInstaller::DescribeFields(engine::scene::FieldList<RootContextInstaller>& fields) {
+    fields.Add("_cameraView", &RootContextInstaller::_cameraView);
+}
+
 void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     Manager().Loop().SetTargetFrameRate(kTargetFrameRate);
+    if (_cameraView) container.Bind<CameraView>().FromInstance(detail::Unowned(*_cameraView));
 
     BindInterfacesToInstance(container, EnvironmentProvider::Instance());
     BindInterfacesToInstance(container, PlatformProvider::Instance());
@@ -67,6 +75,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);
     BindInterfacesAsSingleTo<BackButtonService>(container);
     BindInterfacesAsSingleTo<PanelManagementService>(container);
+    BindInterfacesAsSingleTo<TimeScaleService>(container);
     BindInterfacesAsSingleTo<PauseService>(container);
     BindInterfacesAsSingleTo<FacebookService>(container);
     BindInterfacesAsSingleTo<RamUsageProvider>(container);

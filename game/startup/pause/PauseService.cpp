@@ -1,21 +1,20 @@
 #include "game/startup/pause/PauseService.h"
 
-#include "engine/loop/FrameLoop.h"
+#include <utility>
 
 namespace qf {
 
+PauseService::PauseService(std::shared_ptr<ITimeScaleService> timeScale) : _timeScale(std::move(timeScale)) {}
+
 void PauseService::Pause() {
-    if (_isPaused) return;
-    auto& loop = engine::loop::FrameLoop::Current();
-    _previousTimeScale = loop.TimeScale();
-    loop.SetTimeScale(0.0f);
-    _isPaused = true;
+    if (_pause) return;
+    _pause = _timeScale->Request(TimeScaleLayer::Pause, 0.0f);
 }
 
 void PauseService::Unpause() {
-    if (!_isPaused) return;
-    engine::loop::FrameLoop::Current().SetTimeScale(_previousTimeScale);
-    _isPaused = false;
+    if (!_pause) return;
+    _pause->Dispose();
+    _pause.reset();
 }
 
 }  // namespace qf

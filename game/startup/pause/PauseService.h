@@ -1,24 +1,28 @@
 #pragma once
 
+#include <memory>
 #include <tuple>
 
+#include "game/foundation/time/ITimeScaleService.h"
 #include "game/startup/pause/IPauseService.h"
 
 namespace qf {
 
-// Pauses through the time scale of the current frame loop; unscaled time and the UI go on.
+// Pauses with a request of its own to the time-scale owner; unscaled time and the UI go on, and
+// a slow motion under the pause is there again when it ends.
 class PauseService : public IPauseService {
   public:
     using Interfaces = std::tuple<IPauseService>;
 
-    bool IsPaused() const override { return _isPaused; }
+    explicit PauseService(std::shared_ptr<ITimeScaleService> timeScale);
+
+    bool IsPaused() const override { return _pause != nullptr; }
     void Pause() override;
-    // Brings back the scale in force before the pause, whatever it was set to meanwhile.
     void Unpause() override;
 
   private:
-    float _previousTimeScale = 1.0f;
-    bool _isPaused = false;
+    std::shared_ptr<ITimeScaleService> _timeScale;
+    std::shared_ptr<ITimeScaleRequest> _pause;
 };
 
 }  // namespace qf

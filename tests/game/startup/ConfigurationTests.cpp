@@ -26,7 +26,7 @@ using ::testing::SizeIs;
 const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
                                             "config/AudioConfig.json",  "config/EnergyConfig.json",
                                             "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json"};
+                                            "config/CameraConfig.json", "config/EnemyConfig.json"};
 
 struct ConfigCase {
     const char* name;

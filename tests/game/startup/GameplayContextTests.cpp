@@ -50,8 +50,11 @@ TEST_F(GameplayContextTest, AHitSpawnsAFloatingTextUnderTheLevelThatGoesBackToIt
     ASSERT_NE(holder->Parent(), nullptr);
     EXPECT_EQ(holder->Parent()->GetGameObject().Name(), "FloatingTexts") << "the pool ends with the level";
 
+    // The level plays on meanwhile and may spawn texts of its own: watch this one.
+    const engine::scene::Handle<FloatingTextView> spawned(text);
     Frames(1.2);
-    EXPECT_EQ(world.Scenes().FindObjectOfType<FloatingTextView>(), nullptr) << "parked again";
+    ASSERT_TRUE(spawned);
+    EXPECT_FALSE(spawned->GetGameObject().ActiveInHierarchy()) << "parked again";
     EXPECT_TRUE(log.Of(LogKind::Error).empty());
 }
 

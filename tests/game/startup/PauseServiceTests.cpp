@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
+#include "game/foundation/time/TimeScaleService.h"
 #include "game/startup/pause/PauseService.h"
 
 namespace qf {
@@ -15,61 +17,56 @@ class PauseServiceTest : public ::testing::Test {
     std::shared_ptr<engine::loop::VirtualClock> clock = std::make_shared<engine::loop::VirtualClock>(0.1);
     engine::loop::FrameLoop loop{engine::loop::FrameLoopOptions{clock}};
     engine::loop::FrameLoop::CurrentGuard guard{loop};
-    PauseService pause;
+    std::shared_ptr<TimeScaleService> timeScale = std::make_shared<TimeScaleService>(loop);
+    PauseService pause{timeScale};
 };
 
-TEST_F(PauseServiceTest, UnpauseBringsBackTheScaleInForceBeforeTheFirstPause) {
-    enum class Step { Pause, Unpause, SetHalf, SetDouble };
+TEST_F(PauseServiceTest, APauseStacksOverTheOtherSpeedRequestsAndLeavesThemAsTheyWere) {
+    enum class Step { Pause, Unpause, SlowDown, EndSlowDown };
     struct Case {
         const char* name;
-        float initial;
         std::vector<Step> steps;
         float expectedScale;
         bool expectedPaused;
     };
     const Case cases[] = {
-        {"pause stops time", 1.0f, {Step::Pause}, 0.0f, true},
-        {"pause twice, unpause once", 1.0f, {Step::Pause, Step::Pause, Step::Unpause}, 1.0f, false},
-        {"a slowed game stays slowed", 0.5f, {Step::Pause, Step::Unpause}, 0.5f, false},
-        {"unpause while running changes nothing", 0.5f, {Step::Unpause}, 0.5f, false},
-        {"a scale set while paused is overwritten",
+        {"pause stops time", {Step::Pause}, 0.0f, true},
+        {"pause twice, unpause once", {Step::Pause, Step::Pause, Step::Unpause}, 1.0f, false},
+        {"a slowed game stays slowed", {Step::SlowDown, Step::Pause, Step::Unpause}, 0.5f, false},
+        {"unpause while running changes nothing", {Step::SlowDown, Step::Unpause}, 0.5f, false},
+        {"a slow motion started while paused waits for the unpause",
+         {Step::Pause, Step::SlowDown},
+         0.0f,
+         true},
+        {"a slow motion that ended while paused is gone after it",
+         {Step::SlowDown, Step::Pause, Step::EndSlowDown, Step::Unpause},
          1.0f,
-         {Step::Pause, Step::SetDouble, Step::Unpause},
-         1.0f,
-         false},
-        {"a second pause keeps the first remembered scale",
-         0.5f,
-         {Step::Pause, Step::SetDouble, Step::Pause, Step::Unpause},
-         0.5f,
-         false},
-        {"a new pause remembers the new scale",
-         1.0f,
-         {Step::Pause, Step::Unpause, Step::SetHalf, Step::Pause, Step::Unpause},
-         0.5f,
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PauseService service;
-        loop.SetTimeScale(c.initial);
+        auto service = std::make_shared<TimeScaleService>(loop);
+        PauseService paused(service);
+        std::shared_ptr<ITimeScaleRequest> slowDown;
         for (auto step : c.steps) {
             switch (step) {
                 case Step::Pause:
-                    service.Pause();
+                    paused.Pause();
                     break;
                 case Step::Unpause:
-                    service.Unpause();
+                    paused.Unpause();
                     break;
-                case Step::SetHalf:
-                    loop.SetTimeScale(0.5f);
+                case Step::SlowDown:
+                    slowDown = service->Request(TimeScaleLayer::SlowMotion, 0.5f);
                     break;
-                case Step::SetDouble:
-                    loop.SetTimeScale(2.0f);
+                case Step::EndSlowDown:
+                    slowDown->Dispose();
                     break;
             }
         }
         EXPECT_FLOAT_EQ(loop.TimeScale(), c.expectedScale);
-        EXPECT_EQ(service.IsPaused(), c.expectedPaused);
+        EXPECT_EQ(paused.IsPaused(), c.expectedPaused);
+        service->Reset();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/loop/Phase.h"
+#include "game/foundation/time/ITimeScaleService.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/startup/pause/IPauseService.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -139,8 +140,9 @@ TEST_F(SceneSwitchTest, ASwitchPutsTimeBackToNormalWhetherPausedOrSlowed) {
         bool paused;
     };
     auto pause = world.Game().RootContainer()->Resolve<IPauseService>();
+    auto timeScale = world.Game().RootContainer()->Resolve<ITimeScaleService>();
     for (const TimeCase time : {TimeCase{0.1f, false}, TimeCase{0.5f, true}}) {
-        world.Game().Loop().SetTimeScale(time.scale);
+        auto slowMotion = timeScale->Request(TimeScaleLayer::SlowMotion, time.scale);
         if (time.paused) pause->Pause();
         service->SwitchToGameplayScene();
         ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
