@@ -10,6 +10,7 @@
 #include "game/gameplay/character/CharacterView.h"
 #include "game/gameplay/character/HealthBarView.h"
 #include "game/gameplay/elevator/ElevatorView.h"
+#include "game/gameplay/level/LevelView.h"
 #include "game/gameplay/player/PlayerView.h"
 #include "game/gameplay/projectiles/BulletCasingView.h"
 #include "game/gameplay/projectiles/ProjectileView.h"
@@ -32,6 +33,7 @@ void RegisterGameplayComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<BulletCasingView>("BulletCasingView");
     registry.Register<PlayerView>("PlayerView");
     registry.Register<ElevatorView>("ElevatorView");
+    registry.Register<LevelView>("LevelView");
     RegisterGameplayCoreComponents(registry);
     RegisterLineOfSightComponents(registry);
     RegisterEffectComponents(registry);
