@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
 
     std::exception_ptr startupError;
     bool screenshotFailed = false;
+    bool autoplayFailed = false;
     try {
         qf::GameRuntime game(runtimeOptions);
         engine::loop::FrameLoop& loop = game.Loop();
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
             if (quitSignalled) loop.RequestQuit();
         });
         std::unique_ptr<qf::app::AutoplayBot> bot;
-        if (options.Autoplay) bot = std::make_unique<qf::app::AutoplayBot>(loop, game.Ui(), game.Scenes());
+        if (options.Autoplay) bot = std::make_unique<qf::app::AutoplayBot>(game);
         if (!options.ScreenshotFile.empty()) {
             std::optional<std::uint64_t> frame;
             if (options.Frames) frame = static_cast<std::uint64_t>(*options.Frames);
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
             game.RunUntilQuit();
         }
         game.NotifyQuit();
+        if (bot) {
+            std::cout << bot->Summary() << std::endl;
+            autoplayFailed = bot->Failed();
+        }
         startupError = game.StartupError();
         if (!options.ScreenshotFile.empty() &&
             game.Render().Screenshot() != engine::render::ScreenshotStatus::Written) {
@@ -130,5 +136,5 @@ int main(int argc, char** argv) {
         engine::device::Console::Error("The start-up failed: " + Describe(startupError));
         return EXIT_FAILURE;
     }
-    return screenshotFailed ? EXIT_FAILURE : EXIT_SUCCESS;
+    return screenshotFailed || autoplayFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -272,11 +272,13 @@ std::unique_ptr<GameObject> SceneManager::MakeObject(std::string name) {
 void SceneManager::AttachChild(std::unique_ptr<GameObject> child, Transform& parent) {
     child->_scene = nullptr;
     child->_transform._parent = &parent;
+    child->_transform.MarkWorldDirty();
     parent._children.push_back(std::move(child));
 }
 
 void SceneManager::AttachRoot(std::unique_ptr<GameObject> root, Scene& scene) {
     root->_transform._parent = nullptr;
+    root->_transform.MarkWorldDirty();
     root->_scene = &scene;
     scene._roots.push_back(std::move(root));
 }
@@ -295,6 +297,7 @@ std::unique_ptr<GameObject> SceneManager::Detach(GameObject& object) {
     if (Transform* parent = object._transform._parent) {
         owned = take(parent->_children);
         object._transform._parent = nullptr;
+        object._transform.MarkWorldDirty();
     } else if (object._scene) {
         owned = take(object._scene->_roots);
         object._scene = nullptr;
@@ -337,6 +340,7 @@ std::unique_ptr<GameObject> SceneManager::CloneTree(const GameObject& original, 
     copy->_transform._localPosition = original._transform._localPosition;
     copy->_transform._localRotation = original._transform._localRotation;
     copy->_transform._localScale = original._transform._localScale;
+    copy->_transform.MarkWorldDirty();
     copies.Add(original, *copy);
     for (const auto& component : original._components) {
         if (component->IsDestroyed() || component->_destroying) continue;
@@ -372,6 +376,7 @@ void SceneManager::ApplyWorldPose(Transform& transform, const glm::vec3& positio
     for (int axis = 0; axis < 3; ++axis) {
         if (parentScale[axis] != 0.0f) transform._localScale[axis] = scale[axis] / parentScale[axis];
     }
+    transform.MarkWorldDirty();
 }
 
 GameObject& SceneManager::Instantiate(const GameObject& original, const InstantiateOptions& options) {
@@ -819,18 +824,20 @@ void SceneManager::RunEndOfFrame() {
 // --- search ---
 
 void SceneManager::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& object) {
+    // Recursing through itself rather than a std::function, whose captures would not fit its
+    // small buffer: a lookup made every frame must not allocate.
+    const auto walk = [&visit, includeInactive](const auto& self, GameObject& object) -> bool {
         if (object.IsDestroyed()) return true;
         if (!includeInactive && !object._activeSelf) return true;
         if (!visit(object)) return false;
         for (std::size_t i = 0; i < object._transform._children.size(); ++i) {
-            if (!walk(*object._transform._children[i])) return false;
+            if (!self(self, *object._transform._children[i])) return false;
         }
         return true;
     };
     auto visitScene = [&](const Scene& scene) {
         for (std::size_t i = 0; i < scene._roots.size(); ++i) {
-            if (!walk(*scene._roots[i])) return false;
+            if (!walk(walk, *scene._roots[i])) return false;
         }
         return true;
     };

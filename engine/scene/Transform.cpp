@@ -25,9 +25,19 @@ const std::shared_ptr<detail::Liveness>& Transform::Liveness() const noexcept {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_worldDirty) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                                glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldDirty = false;
+    }
+    return _localToWorld;
+}
+
+void Transform::MarkWorldDirty() noexcept {
+    if (_worldDirty) return;
+    _worldDirty = true;
+    for (const auto& child : _children) child->_transform.MarkWorldDirty();
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -38,8 +48,8 @@ glm::vec3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    _localPosition =
-        _parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(position, 1.0f)) : position;
+    SetLocalPosition(_parent ? glm::vec3(_parent->WorldToLocalMatrix() * glm::vec4(position, 1.0f))
+                             : position);
 }
 
 glm::quat Transform::Rotation() const {
@@ -47,7 +57,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

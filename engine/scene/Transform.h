@@ -37,11 +37,20 @@ class Transform {
     const std::shared_ptr<detail::Liveness>& Liveness() const noexcept;
 
     const glm::vec3& LocalPosition() const noexcept { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) noexcept { _localPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) noexcept {
+        _localPosition = position;
+        MarkWorldDirty();
+    }
     const glm::quat& LocalRotation() const noexcept { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) noexcept { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) noexcept {
+        _localRotation = glm::normalize(rotation);
+        MarkWorldDirty();
+    }
     const glm::vec3& LocalScale() const noexcept { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) noexcept { _localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) noexcept {
+        _localScale = scale;
+        MarkWorldDirty();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& position);
@@ -87,6 +96,9 @@ class Transform {
     friend class GameObject;
 
     std::vector<std::unique_ptr<GameObject>>* Siblings() const;
+    // The world matrix is kept until this transform or one above it changes. A dirty transform
+    // has only dirty ones below it, so marking stops where the subtree already is.
+    void MarkWorldDirty() noexcept;
 
     GameObject& _gameObject;
     glm::vec3 _localPosition{0.0f};
@@ -94,6 +106,8 @@ class Transform {
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _worldDirty = true;
 };
 
 }  // namespace engine::scene

@@ -15,6 +15,19 @@
 
 namespace engine::task::detail {
 
+namespace {
+
+// clang leaves sized deallocation off unless asked for.
+void ReleaseBlock(void* block, [[maybe_unused]] std::size_t size) noexcept {
+#if defined(__cpp_sized_deallocation)
+    ::operator delete(block, size);
+#else
+    ::operator delete(block);
+#endif
+}
+
+}  // namespace
+
 void* FrameCache::Allocate(std::size_t size) {
     if (size == 0 || size > kLargestPooled) return ::operator new(size);
     const std::size_t sizeClass = ClassOf(size);
@@ -30,12 +43,12 @@ void* FrameCache::Allocate(std::size_t size) {
 void FrameCache::Deallocate(void* frame, std::size_t size) noexcept {
     if (!frame) return;
     if (size == 0 || size > kLargestPooled) {
-        ::operator delete(frame, size);
+        ReleaseBlock(frame, size);
         return;
     }
     const std::size_t sizeClass = ClassOf(size);
     if (_closed || _count[sizeClass] >= kBlocksPerClass) {
-        ::operator delete(frame, ClassSize(sizeClass));
+        ReleaseBlock(frame, ClassSize(sizeClass));
         return;
     }
     auto* block = static_cast<Block*>(frame);
@@ -49,7 +62,7 @@ void FrameCache::Close() noexcept {
     for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
         while (Block* block = _free[sizeClass]) {
             _free[sizeClass] = block->next;
-            ::operator delete(block, ClassSize(sizeClass));
+            ReleaseBlock(block, ClassSize(sizeClass));
         }
         _count[sizeClass] = 0;
     }
@@ -94,7 +107,7 @@ bool FramesArePooled() noexcept { return true; }
 
 void* AllocateFrame(std::size_t size) { return ::operator new(size); }
 
-void DeallocateFrame(void* frame, std::size_t size) noexcept { ::operator delete(frame, size); }
+void DeallocateFrame(void* frame, std::size_t size) noexcept { ReleaseBlock(frame, size); }
 
 bool FramesArePooled() noexcept { return false; }
 

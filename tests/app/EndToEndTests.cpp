@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,23 @@ class EndToEndTest : public ::testing::Test {
     fs::path root;
 };
 
+// The lines the bot prints for its cleared levels, in order.
+std::vector<std::string> ClearedLevelLines(const std::string& output) {
+    static const std::regex cleared(
+        R"(^level cleared in [0-9]+\.[0-9] s: [0-9]+ kills, [0-9]+ stealth hits, [0-9]+ damage taken$)");
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        if (std::regex_match(line, cleared)) lines.push_back(line);
+    }
+    return lines;
+}
+
+int Number(const std::string& line, const std::string& before) {
+    const std::size_t at = line.find(before);
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + before.size()));
+}
+
 TEST_F(EndToEndTest, WithoutAutoplayAFreshInstallWaitsOnConsentAndWritesNoSavegame) {
     const GameRun run = Game({"--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -130,6 +148,43 @@ TEST_F(EndToEndTest, AFailingStartUpEndsTheRunWithTheErrorAndANonZeroExit) {
     EXPECT_THAT(run.output, HasSubstr("config/EnergyConfig.json: /_maxEnergy: must be a whole number"));
     EXPECT_THAT(run.output, HasSubstr("The start-up failed"));
     EXPECT_FALSE(fs::exists(Data() / "savegame.json"));
+}
+
+// SLOW: 20000 frames of real play, about 2.5 minutes under the dev preset's sanitizers (10 s optimised).
+TEST_F(EndToEndTest, AutoplayClearsTheLevelAtLeastTwiceRidingTheElevatorBetween) {
+    const GameRun run = Game({"--frames", "20000", "--autoplay"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> cleared = ClearedLevelLines(run.output);
+    // Each clear after the first began on the floor the elevator ride reloaded.
+    ASSERT_GE(cleared.size(), 2u) << run.output;
+    for (const std::string& line : cleared) EXPECT_GT(Number(line, "s: "), 0) << line;
+
+    const std::size_t summaryAt =
+        run.output.find("autoplay: " + std::to_string(cleared.size()) + " levels cleared in ");
+    ASSERT_NE(summaryAt, std::string::npos) << run.output;
+    const std::string summary = run.output.substr(summaryAt, run.output.find('\n', summaryAt) - summaryAt);
+    int kills = 0;
+    for (const std::string& line : cleared) kills += Number(line, "s: ");
+    EXPECT_EQ(Number(summary, "s: "), kills) << summary;
+}
+
+TEST_F(EndToEndTest, AutoplayThatCannotClearTheLevelSaysWhyAndExitsNonZero) {
+    const fs::path content = root / "content";
+    fs::copy(fs::path(QF_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    // Bullets that do no harm: the guards never fall, and once roused they shoot the player down.
+    WriteText(
+        content / "config" / "PlayerConfig.json",
+        R"({"_rateOfFire": 0.25, "_lifeAmount": 5, "_defaultDamage": 0, "_stealthDamageMultiplier": 3})");
+    const GameRun run =
+        Game({"--frames", "20000", "--autoplay"}, "QF_CONTENT_DIR=" + Quoted(content.string()));
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    // Every guard of the floor still stands.
+    EXPECT_TRUE(std::regex_search(
+        run.output, std::regex(R"(autoplay: the player died: ([0-9]+) of \1 enemies alive, player dead)")))
+        << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("autoplay: 0 levels cleared in 0.0 s: 0 kills, 0 stealth hits, 0 damage taken"));
+    EXPECT_TRUE(ClearedLevelLines(run.output).empty());
 }
 
 }  // namespace
