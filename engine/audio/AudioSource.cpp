@@ -57,7 +57,13 @@ void AudioSource::Pause() { _backend->Pause(_voice); }
 
 void AudioSource::UnPause() { _backend->Resume(_voice); }
 
-void AudioSource::Stop() { _backend->Stop(_voice); }
+void AudioSource::Stop() {
+    // Callers stop a silent source every frame (footsteps while standing): nothing to tell the backend.
+    if (_backend->State(_voice) == VoiceState::Stopped && _backend->ActiveOneShots(_voice) == 0 &&
+        _backend->Position(_voice) == 0.0f)
+        return;
+    _backend->Stop(_voice);
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip) return;

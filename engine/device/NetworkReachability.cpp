@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <vector>
 
 namespace engine::device {
 
@@ -86,7 +85,8 @@ std::optional<NetworkReachability> Network::Override() {
 NetworkReachability Network::Probe() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    std::vector<NetworkInterfaceState> interfaces;
+    // One interface at a time: the probe runs while the game plays, so it keeps off the heap.
+    NetworkReachability reachability = NetworkReachability::NotReachable;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         NetworkInterfaceState state;
         state.name = entry->ifa_name != nullptr ? entry->ifa_name : "";
@@ -94,10 +94,11 @@ NetworkReachability Network::Probe() {
         state.running = (entry->ifa_flags & IFF_RUNNING) != 0;
         state.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
         state.hasRoutableAddress = IsRoutable(entry->ifa_addr);
-        interfaces.push_back(std::move(state));
+        reachability = Classify(std::span<const NetworkInterfaceState>(&state, 1));
+        if (reachability != NetworkReachability::NotReachable) break;
     }
     ::freeifaddrs(list);
-    return Classify(interfaces);
+    return reachability;
 }
 
 NetworkReachability Network::Classify(std::span<const NetworkInterfaceState> interfaces) {

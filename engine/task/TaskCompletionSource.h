@@ -133,7 +133,11 @@ class TaskCompletionSource {
   private:
     struct Producer {
         std::shared_ptr<detail::CompletionState<T>> state = std::make_shared<detail::CompletionState<T>>();
-        ~Producer() { state->TrySetError(std::make_exception_ptr(OperationCanceledException()), true); }
+        // Most sources are completed by then: no exception to make for them.
+        ~Producer() {
+            if (!state->IsSet())
+                state->TrySetError(std::make_exception_ptr(OperationCanceledException()), true);
+        }
     };
 
     [[noreturn]] static void ThrowCompleted() {
