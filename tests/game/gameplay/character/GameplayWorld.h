@@ -1,55 +1,32 @@
 #pragma once
 
-// A running frame loop at 50 frames a second (one physics step per frame), a scene manager over a
-// copy of the repository's templates plus the test's own, a physics world and a headless UI, with
-// every component of the gameplay registered and a root container holding the character config,
-// a recording audio service and the enemy config: enough to load the player, the test room, the
-// elevator and test targets and run them frame by frame. Doubles live in their own namespace.
+// The gameplay test world over a copy of the repository's templates plus the test's own, with a
+// physics world and a headless UI, every component of the gameplay registered and a root
+// container holding the character config, a recording audio service and the enemy config: enough
+// to load the player, the test room, the elevator and test targets and run them frame by frame.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/device/Screen.h"
+#include <glm/glm.hpp>
+
 #include "engine/di/Container.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/loop/VirtualClock.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/components/RenderComponents.h"
+#include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
 #include "game/foundation/Random.h"
-#include "game/foundation/components/FoundationUiComponents.h"
-#include "game/foundation/logging/ILogger.h"
-#include "game/gameplay/GameplayComponents.h"
 #include "game/gameplay/character/AbstractCharacter.h"
 #include "game/gameplay/character/CharacterConfig.h"
-#include "game/gameplay/effects/EffectComponents.h"
-#include "game/gameplay/enemies/EnemyComponents.h"
 #include "game/gameplay/enemies/IEnemyConfig.h"
-#include "game/gameplay/lineofsight/LineOfSightComponents.h"
 #include "game/gameplay/projectiles/BulletCasingView.h"
 #include "game/gameplay/projectiles/ProjectileView.h"
 #include "game/services/audio/IAudioService.h"
-#include "game/ui/UiFrameworkComponents.h"
 #include "game/ui/WidgetComponents.h"
-#include "tests/support/RecordingLogger.h"
+#include "tests/game/gameplay/support/GameplayTestWorld.h"
 
 namespace qf::gameplaytesting {
 
@@ -102,23 +79,14 @@ class FixedEnemyConfig : public IEnemyConfig {
     std::shared_ptr<engine::render::Material> neutral = std::make_shared<engine::render::Material>();
 };
 
+// The gameplay scene's components and the widgets, for the player's health bar and border glow.
 inline engine::scene::ComponentRegistry& Registry() {
     static engine::scene::ComponentRegistry registry;
-    static const bool registered = [] {
-        engine::physics::RegisterPhysicsComponents(registry);
-        engine::anim::RegisterAnimComponents(registry);
-        engine::render::RegisterRenderComponents(registry);
-        engine::ui::RegisterUiComponents(&registry);
-        RegisterFoundationUiComponents(&registry);
-        RegisterUiFrameworkComponents(registry);
+    [[maybe_unused]] static const bool registered = [] {
+        RegisterGameplaySceneComponents(registry);
         RegisterWidgetComponents(&registry);
-        RegisterEffectComponents(registry);
-        RegisterLineOfSightComponents(registry);
-        RegisterEnemyComponents(registry);
-        RegisterGameplayComponents(registry);
         return true;
     }();
-    (void)registered;
     return registry;
 }
 
@@ -156,56 +124,23 @@ inline const char* kTargetTemplate = R"({"objects": [{
   ]
 }]})";
 
-class GameplayWorld : public ::testing::Test {
+class GameplayWorld : public GameplayTestWorld {
   protected:
-    static constexpr float kFrame = 0.02f;
-
-    GameplayWorld() : _folder(MakeFolder()) {
-        for (const char* part : {"templates", "ui"}) {
-            std::filesystem::copy(std::filesystem::path(QF_SOURCE_DIR) / "content" / part, _folder / part,
-                                  std::filesystem::copy_options::recursive);
-        }
+    GameplayWorld()
+        : GameplayTestWorld(Registry(), "qf-gameplay", kPhysics | kHeadlessUi | kAuthoredContent) {
         Write("templates/test/Target.json", kTargetTemplate);
         engine::ui::SpriteLibrary::Global().Clear();
         Random::Shared().SetSeed(7);
-        manager = std::make_unique<engine::scene::SceneManager>(
-            loop, engine::scene::SceneManagerOptions{_folder, &Registry()});
-        physics = std::make_unique<engine::physics::PhysicsWorld>(loop, *manager);
-        CharacterConfig::Fields character;
-        character.ForceBulletMultiplier = 400;
-        character.RunningSpeedConstant = 4;
-        character.ForceCasing = 150;
-        characterConfig = std::make_shared<CharacterConfig>(character);
         container->Bind<ICharacterConfig>().FromInstance(
             std::static_pointer_cast<ICharacterConfig>(characterConfig));
         container->Bind<IAudioService>().FromInstance(std::static_pointer_cast<IAudioService>(audio));
         container->Bind<IEnemyConfig>().FromInstance(std::static_pointer_cast<IEnemyConfig>(enemyConfig));
-        container->Bind<ILogger>().FromMethod(
-            [](engine::di::Container&) { return std::make_shared<qf::testing::RecordingLogger>(); });
+        BindRecordingLogger(*container);
     }
 
     ~GameplayWorld() override {
-        physics.reset();
-        manager.reset();
-        ui.reset();
+        EndWorlds();
         container->DropInstances();
-        std::error_code error;
-        std::filesystem::remove_all(_folder, error);
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) loop.RunFrame();
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
-    // Runs frames until the condition holds; false when it never did within the limit.
-    template <class Condition>
-    bool RunUntil(Condition condition, float limitSeconds = 10) {
-        const int limit = static_cast<int>(std::lround(limitSeconds / kFrame));
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            loop.RunFrame();
-        }
-        return condition();
     }
 
     // A copy of the template in the active scene, injected from the root container, awake.
@@ -222,12 +157,7 @@ class GameplayWorld : public ::testing::Test {
     // push theirs.
     ProjectileView& Shoot(AbstractCharacter* shooter, glm::vec3 from, glm::vec3 to, float force = 1500,
                           const std::string& file = "templates/gameplay/Bullet.json") {
-        engine::scene::GameObject& bullet = Spawn(file, from);
-        bullet.GetTransform().LookAt(to);
-        auto* projectile = bullet.GetComponent<ProjectileView>();
-        projectile->SetShooter(shooter);
-        bullet.GetComponent<engine::physics::Rigidbody>()->AddForce(bullet.GetTransform().Forward() * force);
-        return *projectile;
+        return LaunchBullet(Spawn(file, from), shooter, to, force);
     }
 
     // Bullets and casings alive now.
@@ -237,32 +167,11 @@ class GameplayWorld : public ::testing::Test {
     // A static box on the default layer.
     engine::scene::GameObject& Wall(glm::vec3 center, glm::vec3 size, const std::string& tag = "Untagged");
 
-    void Write(const std::string& file, const std::string& text) const {
-        const std::filesystem::path path = _folder / file;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    }
-
-    static std::filesystem::path MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf-gameplay-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
-
-  private:
-    std::filesystem::path _folder;
-
-  protected:
-    engine::device::Screen::Override screen{1080, 1920};
-    engine::loop::FrameLoop loop{{std::make_shared<engine::loop::VirtualClock>(kFrame), kFrame, 8}};
-    engine::loop::FrameLoop::CurrentGuard current{loop};
-    std::unique_ptr<engine::ui::UiSystem> ui = std::make_unique<engine::ui::UiSystem>();
-    std::unique_ptr<engine::scene::SceneManager> manager;
-    std::unique_ptr<engine::physics::PhysicsWorld> physics;
     std::shared_ptr<engine::di::Container> container = engine::di::Container::Create();
     std::shared_ptr<RecordingAudio> audio = std::make_shared<RecordingAudio>();
     std::shared_ptr<FixedEnemyConfig> enemyConfig = std::make_shared<FixedEnemyConfig>();
-    std::shared_ptr<CharacterConfig> characterConfig;
+    std::shared_ptr<CharacterConfig> characterConfig = std::make_shared<CharacterConfig>(
+        CharacterConfig::Fields{.ForceBulletMultiplier = 400, .RunningSpeedConstant = 4, .ForceCasing = 150});
 };
 
 inline engine::scene::GameObject& GameplayWorld::Wall(glm::vec3 center, glm::vec3 size,
