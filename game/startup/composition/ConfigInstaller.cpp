@@ -33,6 +33,17 @@ ConfigInstaller::Binder BindAll(std::shared_ptr<T> config) {
     };
 }
 
+// One file read member by member: `read` returns what the object is built from, and a member it
+// did not ask for is an error.
+template <class Config, class Read>
+ConfigInstaller::Binder ReadConfig(const std::filesystem::path& file, const std::string& source, Read read) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    auto fields = read(reader);
+    reader.Finish();
+    return BindAll(std::make_shared<Config>(std::move(fields)));
+}
+
 ConfigInstaller::Binder LoadAppConfig(const std::filesystem::path& file, const std::string& source) {
     return BindAll(AppConfig::Load(file, source, engine::services::LocalSecrets::Instance(),
                                    PlatformProvider::Instance()));
@@ -40,23 +51,19 @@ ConfigInstaller::Binder LoadAppConfig(const std::filesystem::path& file, const s
 
 ConfigInstaller::Binder LoadAdvertisementConfig(const std::filesystem::path& file,
                                                 const std::string& source) {
-    const nlohmann::json document = ConfigReader::ReadFile(file, source);
-    ConfigReader reader(document, source);
-    AdvertisementConfig::Fields fields;
-    fields.InterstitialsUnlockLevel = reader.Int("_interstitialsUnlockLevel");
-    fields.InterstitialsShowInterval = reader.Int("_interstitialsShowInterval");
-    fields.InterstitialsTimeIntervalInSeconds = reader.Int("_interstitialsTimeIntervalInSeconds");
-    fields.BannersUnlockLevel = reader.Int("_bannersUnlockLevel");
-    reader.Finish();
-    return BindAll(std::make_shared<AdvertisementConfig>(fields));
+    return ReadConfig<AdvertisementConfig>(file, source, [](ConfigReader& reader) {
+        AdvertisementConfig::Fields fields;
+        fields.InterstitialsUnlockLevel = reader.Int("_interstitialsUnlockLevel");
+        fields.InterstitialsShowInterval = reader.Int("_interstitialsShowInterval");
+        fields.InterstitialsTimeIntervalInSeconds = reader.Int("_interstitialsTimeIntervalInSeconds");
+        fields.BannersUnlockLevel = reader.Int("_bannersUnlockLevel");
+        return fields;
+    });
 }
 
 ConfigInstaller::Binder LoadEnergyConfig(const std::filesystem::path& file, const std::string& source) {
-    const nlohmann::json document = ConfigReader::ReadFile(file, source);
-    ConfigReader reader(document, source);
-    const int maxEnergy = reader.Int("_maxEnergy");
-    reader.Finish();
-    return BindAll(std::make_shared<EnergyConfig>(maxEnergy));
+    return ReadConfig<EnergyConfig>(file, source,
+                                    [](ConfigReader& reader) { return reader.Int("_maxEnergy"); });
 }
 
 ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const std::string&) {
@@ -68,45 +75,42 @@ ConfigInstaller::Binder LoadEnemyConfig(const std::filesystem::path& file, const
 }
 
 ConfigInstaller::Binder LoadPlayerConfig(const std::filesystem::path& file, const std::string& source) {
-    const nlohmann::json document = ConfigReader::ReadFile(file, source);
-    ConfigReader reader(document, source);
-    PlayerConfig::Fields fields;
-    fields.RateOfFire = reader.Float("_rateOfFire");
-    fields.LifeAmount = reader.Int("_lifeAmount");
-    fields.DefaultDamage = reader.Float("_defaultDamage");
-    fields.StealthDamageMultiplier = reader.Float("_stealthDamageMultiplier");
-    reader.Finish();
-    return BindAll(std::make_shared<PlayerConfig>(fields));
+    return ReadConfig<PlayerConfig>(file, source, [](ConfigReader& reader) {
+        PlayerConfig::Fields fields;
+        fields.RateOfFire = reader.Float("_rateOfFire");
+        fields.LifeAmount = reader.Int("_lifeAmount");
+        fields.DefaultDamage = reader.Float("_defaultDamage");
+        fields.StealthDamageMultiplier = reader.Float("_stealthDamageMultiplier");
+        return fields;
+    });
 }
 
 ConfigInstaller::Binder LoadCharacterConfig(const std::filesystem::path& file, const std::string& source) {
-    const nlohmann::json document = ConfigReader::ReadFile(file, source);
-    ConfigReader reader(document, source);
-    CharacterConfig::Fields fields;
-    fields.ForceBulletMultiplier = reader.Float("_forceBulletMultiplier");
-    fields.RunningSpeedConstant = reader.Float("_runningSpeedConstant");
-    fields.ForceCasing = reader.Float("_forceCasing");
-    reader.Finish();
-    return BindAll(std::make_shared<CharacterConfig>(fields));
+    return ReadConfig<CharacterConfig>(file, source, [](ConfigReader& reader) {
+        CharacterConfig::Fields fields;
+        fields.ForceBulletMultiplier = reader.Float("_forceBulletMultiplier");
+        fields.RunningSpeedConstant = reader.Float("_runningSpeedConstant");
+        fields.ForceCasing = reader.Float("_forceCasing");
+        return fields;
+    });
 }
 
 ConfigInstaller::Binder LoadCameraConfig(const std::filesystem::path& file, const std::string& source) {
-    const nlohmann::json document = ConfigReader::ReadFile(file, source);
-    ConfigReader reader(document, source);
-    CameraConfig::Fields fields;
-    fields.CameraDistance = reader.Float("_cameraDistance");
-    fields.CameraHeight = reader.Float("_cameraHeight");
-    fields.MAXYaw = reader.Float("_maxYaw");
-    fields.MAXPitch = reader.Float("_maxPitch");
-    fields.MAXRoll = reader.Float("_maxRoll");
-    fields.TraumaDecay = reader.Float("_traumaDecay");
-    fields.TraumaDecayDuration = reader.Float("_traumaDecayDuration");
-    fields.TraumaPlayer = reader.Float("_traumaPlayer");
-    fields.TraumaPlayerStealth = reader.Float("_traumaPlayerStealth");
-    fields.TraumaEnemy = reader.Float("_traumaEnemy");
-    fields.ShakeMultiplier = reader.Float("_shakeMultiplier");
-    reader.Finish();
-    return BindAll(std::make_shared<CameraConfig>(fields));
+    return ReadConfig<CameraConfig>(file, source, [](ConfigReader& reader) {
+        CameraConfig::Fields fields;
+        fields.CameraDistance = reader.Float("_cameraDistance");
+        fields.CameraHeight = reader.Float("_cameraHeight");
+        fields.MAXYaw = reader.Float("_maxYaw");
+        fields.MAXPitch = reader.Float("_maxPitch");
+        fields.MAXRoll = reader.Float("_maxRoll");
+        fields.TraumaDecay = reader.Float("_traumaDecay");
+        fields.TraumaDecayDuration = reader.Float("_traumaDecayDuration");
+        fields.TraumaPlayer = reader.Float("_traumaPlayer");
+        fields.TraumaPlayerStealth = reader.Float("_traumaPlayerStealth");
+        fields.TraumaEnemy = reader.Float("_traumaEnemy");
+        fields.ShakeMultiplier = reader.Float("_shakeMultiplier");
+        return fields;
+    });
 }
 
 }  // namespace
