@@ -65,4 +65,8 @@ void Disposer::ClearMembers() {
     if (error) std::rethrow_exception(error);
 }
 
+void Disposer::CancelToken() {
+    if (_composite) _tokenSource.Cancel();
+}
+
 }  // namespace qf

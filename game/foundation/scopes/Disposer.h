@@ -31,6 +31,8 @@ class Disposer : public virtual IDisposer, public engine::rx::IDisposable {
   protected:
     // Ends the current generation of token and members; the scope stays live.
     void ClearMembers();
+    // Cancels the current generation's token; the members stay. Nothing once disposed.
+    void CancelToken();
 
   private:
     std::unique_ptr<engine::rx::CompositeDisposable> _composite;

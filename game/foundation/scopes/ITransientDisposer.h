@@ -9,6 +9,9 @@ namespace qf {
 class ITransientDisposer : public virtual IDisposer {
   public:
     virtual void Clear() = 0;
+    // Cancels this generation's token but keeps its members until the next Clear: whatever waits
+    // on the token ends, while what was registered still lives.
+    virtual void Cancel() = 0;
 };
 
 }  // namespace qf

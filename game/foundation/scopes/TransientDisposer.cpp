@@ -16,6 +16,8 @@ std::shared_ptr<ITransientDisposer> TransientDisposer::Create(const std::shared_
 
 void TransientDisposer::Clear() { ClearMembers(); }
 
+void TransientDisposer::Cancel() { CancelToken(); }
+
 void TransientDisposer::Dispose() {
     if (IsDisposed()) return;
     std::exception_ptr error;

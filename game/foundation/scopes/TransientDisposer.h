@@ -18,6 +18,7 @@ class TransientDisposer final : public Disposer,
     static std::shared_ptr<ITransientDisposer> Create(const std::shared_ptr<IDisposer>& parent);
 
     void Clear() override;
+    void Cancel() override;
     void Dispose() override;
 
   private:

@@ -25,12 +25,15 @@ template <class TState>
 class StateDriver;
 
 // A finite state machine whose behaviour lives in one driver per state. Transitions may take
-// several frames (an asynchronous Exit, then an asynchronous Enter) and run one at a time: a
-// request made while one runs waits for it, and of several such requests only the latest is
-// carried out, so two transitions never interleave their Exit and Enter calls. A driver's
-// Update and LateUpdate run every frame while its state is current, also during its Enter, but
-// not while it exits. Everything a driver registers with the per-state scope ends after its
-// Exit and before the next Enter. A failing Enter or Exit is logged and the machine goes on.
+// several frames (an asynchronous Exit, then an asynchronous Enter) and run one at a time, so two
+// transitions never interleave their Exit and Enter calls. A request for another state made while
+// one runs cancels the per-state scope's token, so the Enter or Exit under way ends at its next
+// wait on that token (an Enter that waits until its own state ends would otherwise hold the
+// machine for ever); then only the latest request is carried out: a state asked for meanwhile but
+// not yet entered is skipped. A driver's Update and LateUpdate run every frame while its state is
+// current, also during its Enter, but not while it exits. Everything a driver registers with the
+// per-state scope ends after its Exit and before the next Enter. A failing Enter or Exit is
+// logged and the machine goes on.
 //
 // Must be owned by a std::shared_ptr; drivers refer to it weakly.
 template <class TState, class TDriver = StateDriver<TState>>
@@ -69,7 +72,7 @@ class StateMachine : public std::enable_shared_from_this<StateMachine<TState, TD
 
     // Requests a transition and returns at once; with drivers that enter and exit at once the
     // transition has completed on return. Asking for the state already current (or already
-    // being entered) does nothing.
+    // being entered, while nothing else was asked for meanwhile) does nothing.
     void ChangeState(TState newState) {
         if (!_states) throw std::logic_error("States have not been configured");
         auto found = _states->find(newState);
@@ -79,7 +82,12 @@ class StateMachine : public std::enable_shared_from_this<StateMachine<TState, TD
         const std::shared_ptr<Mapping>& mapping = found->second;
         if (_stopped) return;
         if (_transitioning) {
-            _pending = mapping == _target ? nullptr : mapping;
+            // Once another request has cut the running Enter or Exit short, even the state being
+            // entered has to be entered anew.
+            if (mapping == _target && !_pending) return;
+            _pending = mapping;
+            // Set before cancelling: a routine ended by the token may resume inside this call.
+            _stateDisposer->Cancel();
             return;
         }
         if (mapping == _current) return;
@@ -128,6 +136,11 @@ class StateMachine : public std::enable_shared_from_this<StateMachine<TState, TD
                 co_await exiting;
                 self->_exiting = false;
                 if (self->_stopped) break;
+                // Asked for while the old state exited: the state not yet entered is passed over.
+                if (self->_pending) {
+                    next = std::exchange(self->_pending, nullptr);
+                    self->_target = next;
+                }
             }
             self->_stateDisposer->Clear();
             self->_current = next;

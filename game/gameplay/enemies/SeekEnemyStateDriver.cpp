@@ -11,32 +11,19 @@
 
 namespace qf {
 
+// Leaving the state cancels the token, which ends the search at its current wait before it
+// reaches anything of the driver again; the machine waits for the search as its Enter.
 engine::task::Task<> SeekEnemyStateDriver::Enter() {
     View().SetQuestionMarkVisible(true);
     SetConeMaterial(Config().LineOfSightMaterialYellow());
-    Agent().SetSpeed(Config().WalkingSpeed());
+    PlayerControllerNavigationAgent& agent = Agent();
+    agent.SetSpeed(Config().WalkingSpeed());
     View().SetAimingTarget(nullptr);
     const engine::scene::Transform& player = PlayerView().Transform();
-    _search.reset();
-    _search.emplace(Search(player.Position(), ViewCone::YawOf(player.Rotation()), StateToken()));
-    return engine::task::CompletedTask();
-}
+    const glm::vec3 playerPosition = player.Position();
+    const float playerYaw = ViewCone::YawOf(player.Rotation());
+    const engine::task::CancellationToken token = StateToken();
 
-engine::task::Task<> SeekEnemyStateDriver::Exit() {
-    View().SetQuestionMarkVisible(false);
-    return engine::task::CompletedTask();
-}
-
-void SeekEnemyStateDriver::LateUpdate() {
-    // Also a dead player's body: the attack then turns straight back to patrolling.
-    if (CanSeePlayer()) ChangeState(EnemyState::Attack);
-}
-
-// Leaving the state cancels the token, which ends the routine at its current wait before it
-// reaches anything of the driver again.
-engine::task::Task<> SeekEnemyStateDriver::Search(glm::vec3 playerPosition, float playerYaw,
-                                                  engine::task::CancellationToken token) {
-    PlayerControllerNavigationAgent& agent = Agent();
     // However the walk ends, the enemy looks around where it stopped.
     auto walking = agent.GoTo(playerPosition, token);
     co_await walking;
@@ -54,6 +41,16 @@ engine::task::Task<> SeekEnemyStateDriver::Search(glm::vec3 playerPosition, floa
     auto secondPause = engine::task::Delay(kLookAroundPauseSeconds, engine::time::TimeType::Scaled, token);
     co_await secondPause;
     ChangeState(EnemyState::Patrol);
+}
+
+engine::task::Task<> SeekEnemyStateDriver::Exit() {
+    View().SetQuestionMarkVisible(false);
+    return engine::task::CompletedTask();
+}
+
+void SeekEnemyStateDriver::LateUpdate() {
+    // Also a dead player's body: the attack then turns straight back to patrolling.
+    if (CanSeePlayer()) ChangeState(EnemyState::Attack);
 }
 
 }  // namespace qf

@@ -1,12 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-
-#include <glm/glm.hpp>
 
 #include "engine/di/Injection.h"
-#include "engine/task/CancellationToken.h"
 #include "engine/task/Task.h"
 #include "game/gameplay/enemies/EnemyStateDriver.h"
 
@@ -25,17 +21,10 @@ class SeekEnemyStateDriver final : public EnemyStateDriver {
 
     using EnemyStateDriver::EnemyStateDriver;
 
-    // Completes at once; the search runs on its own, so a sighting or a hit changes state at once
-    // instead of waiting for the search to end.
+    // The whole search; a sighting or a hit ends it at its current wait.
     engine::task::Task<> Enter() override;
     engine::task::Task<> Exit() override;
     void LateUpdate() override;
-
-  private:
-    engine::task::Task<> Search(glm::vec3 playerPosition, float playerYaw,
-                                engine::task::CancellationToken token);
-
-    std::optional<engine::task::Task<>> _search;
 };
 
 }  // namespace qf

@@ -114,6 +114,24 @@ TEST_F(ScopeTest, ClearEndsOneGenerationOfTokenAndMembers) {
     EXPECT_EQ(_events, (std::vector<std::string>{"first cancelled", "second cancelled", "third cancelled"}));
 }
 
+TEST_F(ScopeTest, CancelEndsTheTokenButKeepsTheMembersUntilTheNextClear) {
+    auto parent = std::make_shared<Disposer>();
+    auto scope = TransientDisposer::Create(parent);
+    const auto token = scope->CancellationToken();
+    scope->Add(Member("member"));
+
+    scope->Cancel();
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_TRUE(_events.empty());
+
+    scope->Clear();
+    EXPECT_EQ(_events, std::vector<std::string>{"member"});
+    EXPECT_FALSE(scope->CancellationToken().IsCancellationRequested());
+
+    parent->Dispose();
+    EXPECT_NO_THROW(scope->Cancel());
+}
+
 TEST_F(ScopeTest, ParentDisposesClearedTransientScopes) {
     auto parent = std::make_shared<Disposer>();
     auto scope = TransientDisposer::Create(parent);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,7 +61,18 @@ struct Journal {
     std::map<TestState, TestState> ChangeOnUpdate;
     std::optional<TestState> ThrowOnEnter;
     std::optional<TestState> ThrowOnExit;
+    // Routines that wait until their own state's scope ends, as a search or a patrol does.
+    std::set<TestState> EnterUntilScopeEnds;
+    std::set<TestState> ExitUntilScopeEnds;
 };
+
+// Ends, as cancelled, when the scope's token is cancelled.
+Task<> UntilScopeEnds(const std::shared_ptr<IDisposer>& scope) {
+    TaskCompletionSource<> ended;
+    auto registration = scope->CancellationToken().Register([ended]() mutable { ended.TrySetCanceled(); });
+    auto wait = ended.Task();
+    co_await wait;
+}
 
 template <TestState S>
 class TestDriver : public StateDriver<TestState> {
@@ -83,6 +95,10 @@ class TestDriver : public StateDriver<TestState> {
             auto wait = gate->second.Task();
             co_await wait;
         }
+        if (journal->EnterUntilScopeEnds.contains(S)) {
+            auto wait = UntilScopeEnds(Disposer());
+            co_await wait;
+        }
         journal->Add(ToString(S) + ".Entered");
     }
 
@@ -92,6 +108,10 @@ class TestDriver : public StateDriver<TestState> {
         if (journal->ThrowOnExit == S) throw std::runtime_error("exit broke");
         if (auto gate = journal->ExitGates.find(S); gate != journal->ExitGates.end()) {
             auto wait = gate->second.Task();
+            co_await wait;
+        }
+        if (journal->ExitUntilScopeEnds.contains(S)) {
+            auto wait = UntilScopeEnds(Disposer());
             co_await wait;
         }
         journal->Add(ToString(S) + ".Exited");
@@ -221,7 +241,7 @@ const Scenario kScenarios[] = {
       {Step::OpenEnter, Walk}},
      {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter",
       "Walk.Update", "Walk.LateUpdate", "Walk.Entered"}},
-    {"RequestDuringAsyncExitRunsAfterTheTransition",
+    {"RequestDuringAsyncExitReplacesTheStateNotYetEntered",
      {},
      {Idle},
      {},
@@ -231,8 +251,7 @@ const Scenario kScenarios[] = {
       {Step::Change, Run},
       {Step::OpenExit, Idle},
       {Step::ReadState}},
-     {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter",
-      "Walk.Entered", "Walk.Exit", "Walk.Exited", "Walk.ScopeEnded", "Run.Enter", "Run.Entered",
+     {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Run.Enter", "Run.Entered",
       "State=Run"}},
     {"LatestOfTwoRequestsWins",
      {Walk},
@@ -246,7 +265,7 @@ const Scenario kScenarios[] = {
       {Step::OpenEnter, Walk}},
      {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter",
       "Walk.Entered", "Walk.Exit", "Walk.Exited", "Walk.ScopeEnded", "Idle.Enter", "Idle.Entered"}},
-    {"RequestBackToTheStateBeingEnteredDropsTheQueuedOne",
+    {"RequestBackToTheStateBeingEnteredEntersItAnew",
      {Walk},
      {},
      {},
@@ -256,6 +275,14 @@ const Scenario kScenarios[] = {
       {Step::Change, Run},
       {Step::Change, Walk},
       {Step::OpenEnter, Walk}},
+     {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter",
+      "Walk.Entered", "Walk.Exit", "Walk.Exited", "Walk.ScopeEnded", "Walk.Enter", "Walk.Entered"}},
+    {"RequestForTheStateBeingEnteredAloneChangesNothing",
+     {Walk},
+     {},
+     {},
+     {},
+     {{Step::Change, Idle}, {Step::Change, Walk}, {Step::Change, Walk}, {Step::OpenEnter, Walk}},
      {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter",
       "Walk.Entered"}},
     {"ChangeFromInsideEnterWaitsForThatEnter",
@@ -314,6 +341,61 @@ TEST_P(StateMachineScenarioTest, ProducesTheExpectedCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, StateMachineScenarioTest, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Drivers whose Enter or Exit waits until their own state's scope ends: only a request for
+// another state can end them, and it must, or the machine stays where it is for ever.
+struct ScopeWaitCase {
+    const char* Name;
+    std::set<TestState> EnterUntilScopeEnds;
+    std::set<TestState> ExitUntilScopeEnds;
+    std::vector<TestState> Requests;
+    std::vector<std::string> Expected;
+    TestState Final;
+};
+
+void PrintTo(const ScopeWaitCase& value, std::ostream* out) { *out << value.Name; }
+
+const ScopeWaitCase kScopeWaits[] = {
+    {"AnEnterWaitingOnItsScopeEndsAtTheNextRequest",
+     {Walk},
+     {},
+     {Idle, Walk, Run},
+     {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.Exited", "Idle.ScopeEnded", "Walk.Enter", "Walk.Exit",
+      "Walk.Exited", "Walk.ScopeEnded", "Run.Enter", "Run.Entered"},
+     Run},
+    {"AnExitWaitingOnItsScopeEndsAndTheLatestRequestIsEntered",
+     {},
+     {Idle},
+     {Idle, Walk, Run},
+     {"Idle.Enter", "Idle.Entered", "Idle.Exit", "Idle.ScopeEnded", "Run.Enter", "Run.Entered"},
+     Run},
+    {"EveryStateWaitingOnItsScopeStillReachesTheLatest",
+     {Idle, Walk, Run},
+     {Idle, Walk, Run},
+     {Idle, Walk, Run, Idle},
+     {"Idle.Enter", "Idle.Exit", "Idle.ScopeEnded", "Walk.Enter", "Walk.Exit", "Walk.ScopeEnded", "Run.Enter",
+      "Run.Exit", "Run.ScopeEnded", "Idle.Enter"},
+     Idle},
+};
+
+class StateMachineScopeWaitTest : public StateMachineTest,
+                                  public ::testing::WithParamInterface<ScopeWaitCase> {};
+
+TEST_P(StateMachineScopeWaitTest, ARequestEndsTheRunningRoutineAndTheLatestRequestRuns) {
+    const ScopeWaitCase& scenario = GetParam();
+    _journal->EnterUntilScopeEnds = scenario.EnterUntilScopeEnds;
+    _journal->ExitUntilScopeEnds = scenario.ExitUntilScopeEnds;
+    auto machine = BuildThreeStates();
+
+    for (TestState state : scenario.Requests) machine->ChangeState(state);
+
+    EXPECT_THAT(_journal->Entries, ElementsAreArray(scenario.Expected));
+    EXPECT_EQ(machine->State(), scenario.Final);
+    EXPECT_THAT(_logger->Entries(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScopeWaits, StateMachineScopeWaitTest, ::testing::ValuesIn(kScopeWaits),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(StateMachineTest, BuildCreatesOneDriverPerStateInOrderEachGivenTheMachine) {
