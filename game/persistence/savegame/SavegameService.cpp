@@ -218,15 +218,12 @@ bool SavegameService::Write(Slot& slot, std::string_view text) {
     return false;
 }
 
-void SavegameService::Save() { SaveToFiles(); }
-
-bool SavegameService::SaveToFiles() {
+void SavegameService::Save() {
     _onBeforeSave->OnNext(engine::rx::Unit{});
     _preferencesManager->Save();
     const std::string text = _converter->Serialize(*_savegame);
-    const bool mainWritten = Write(_main, text);
+    Write(_main, text);
     Write(_backup, text);
-    return mainWritten;
 }
 
 bool SavegameService::Overwrite(const std::string& text) {
@@ -237,16 +234,20 @@ bool SavegameService::Overwrite(const std::string& text) {
         return false;
     }
     auto previous = std::exchange(_savegame, std::move(loaded));
-    const std::string previousUserId = _preferencesManager->UserId();
+    _onBeforeSave->OnNext(engine::rx::Unit{});
+    const std::string written = _converter->Serialize(*_savegame);
+    // The backup follows only a main file that took the new document: a backup holding a rejected
+    // document would be what the next start loads if the main file is lost.
+    if (!Write(_main, written)) {
+        _savegame = std::move(previous);
+        _logger->Error("Cannot overwrite savegame",
+                       "Savegame:\nthe new savegame could not be written; the old one stays");
+        return false;
+    }
     _preferencesManager->SetUserId(_savegame->Id);
-    if (SaveToFiles()) return true;
-
-    _savegame = std::move(previous);
-    _preferencesManager->SetUserId(previousUserId);
     _preferencesManager->Save();
-    _logger->Error("Cannot overwrite savegame",
-                   "Savegame:\nthe new savegame could not be written; the old one stays");
-    return false;
+    Write(_backup, written);
+    return true;
 }
 
 std::string SavegameService::GetSavegameJsonString() const { return _converter->Serialize(*_savegame); }

@@ -44,14 +44,11 @@ class SavegameService : public ISavegameService, public engine::rx::IDisposable 
     std::shared_ptr<qf::Savegame> Savegame() const override { return _savegame; }
     engine::rx::Observable<engine::rx::Unit> OnBeforeSave() const override { return _onBeforeSave; }
     void Save() override;
-    // True once the document is live and written to the main file. On false the live savegame,
-    // the "UserInfo.Id" preference and the main file are as they were.
+    // True once the document is live and written to the main file, then to the backup. On false
+    // the live savegame, the "UserInfo.Id" preference and both files are as they were.
     bool Overwrite(const std::string& text) override;
     std::string GetSavegameJsonString() const override;
     std::shared_ptr<qf::Savegame> Load(const std::string& text, const Fallback& fallback) override;
-
-    // Save, reporting whether the main file now holds the live document.
-    bool SaveToFiles();
 
     // Saves once more when the root context ends.
     void Dispose() override;

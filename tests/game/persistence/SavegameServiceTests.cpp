@@ -437,10 +437,13 @@ TEST_F(SavegameServiceTest, OverwriteMakesTheDocumentLiveWritesItAndTheIdPrefere
     EXPECT_EQ(reread.GetString("UserInfo.Id"), BackupId);
 }
 
-TEST_F(SavegameServiceTest, OverwriteReportsFalseAndKeepsTheOldSavegameWhenTheMainFileCannotBeWritten) {
+TEST_F(SavegameServiceTest, OverwriteReportsFalseAndChangesNeitherFileWhenTheMainFileCannotBeWritten) {
     auto service = environment.MakeService();
+    service->Save();
     const auto live = service->Savegame();
+    const auto backupBefore = ReadFile(environment.BackupPath());
     // Renaming a file over a directory fails, for root too.
+    std::filesystem::remove(environment.MainPath());
     std::filesystem::create_directory(environment.MainPath());
 
     EXPECT_FALSE(service->Overwrite(BackupText()));
@@ -448,6 +451,14 @@ TEST_F(SavegameServiceTest, OverwriteReportsFalseAndKeepsTheOldSavegameWhenTheMa
     EXPECT_EQ(environment.preferences->UserId(), live->Id);
     EXPECT_THAT(environment.logger->Errors(), ::testing::Contains("Cannot write savegame"));
     EXPECT_TRUE(std::filesystem::is_directory(environment.MainPath()));
+    EXPECT_EQ(ReadFile(environment.BackupPath()), backupBefore);
+    EXPECT_EQ(engine::device::PreferenceStore(environment.folder.Path()).GetString("UserInfo.Id"), live->Id);
+
+    // A crash now: the next start finds no main file and loads the backup, the old savegame.
+    service.reset();
+    auto restarted = environment.MakeService();
+    EXPECT_EQ(restarted->Savegame()->Id, live->Id);
+    EXPECT_NE(restarted->Savegame()->Id, BackupId);
 }
 
 TEST_F(SavegameServiceTest, SetAsideNeverReplacesAnEarlierKeptFile) {
