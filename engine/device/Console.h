@@ -27,6 +27,13 @@ class Console {
 
     // Replaces where lines go; an empty sink means stderr again. Returns the previous sink.
     static Sink SetSink(Sink sink);
+
+    // How a line reads on stderr. A colour tag opening the line as the logger writes its tags,
+    // "[<color=#RRGGBB>tag</color>] ", becomes the tag in that colour (a 24-bit ANSI escape) when
+    // `colour`, else the bare tag; any other markup stays as written. Sinks get the text as it is.
+    static std::string RenderForStderr(std::string_view text, bool colour);
+    // Colour on a terminal only, and not when NO_COLOR is set (to anything but "").
+    static bool ColourWanted(bool stderrIsTerminal, const char* noColor);
 };
 
 // Collects every console line while it lives, then puts the previous sink back.
