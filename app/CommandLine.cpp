@@ -32,7 +32,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", options.Headless, "Run without a window");
     auto* framesOption =
         cli.add_option("--frames", frames, "Run N frames, then exit")->check(CLI::PositiveNumber);
-    cli.add_option("--fixed-dt", options.FixedDeltaTime, "Seconds per frame when headless")
+    cli.add_option("--fixed-dt", options.FixedDeltaTime, "Seconds per frame of a headless --frames run")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--data-dir", options.DataDir, "Folder of the savegame and preferences");
     cli.add_option("--backend-dir", options.BackendDir, "Folder of the local backend");

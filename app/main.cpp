@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "engine/device/AtomicFile.h"
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
@@ -19,6 +21,7 @@
 #include "game/foundation/Random.h"
 #include "game/foundation/logging/ILogger.h"
 #include "game/foundation/logging/Logger.h"
+#include "game/persistence/savegame/SavegameConstants.h"
 #include "game/startup/GameRuntime.h"
 
 namespace {
@@ -36,6 +39,23 @@ std::filesystem::path ContentRoot(const char* argv0) {
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) executable = argv0;
     return qf::GameRuntime::DefaultContentRoot(executable);
+}
+
+// Our files in the data folder are written through temporary files; a write killed mid-way leaves
+// one behind, which nothing would ever remove.
+void RemoveLeftoverTemporaryFiles() {
+    const std::vector<std::string> names = {
+        std::filesystem::path(qf::SavegameConstants::SavegameFilePath()).filename().string(),
+        std::filesystem::path(qf::SavegameConstants::SavegameBackupPath()).filename().string(),
+        engine::device::PreferenceStore::FileName,
+        engine::device::DeviceInfo::DeviceIdFileName,
+        engine::device::DataFolder::CheckFileName,
+    };
+    for (const auto& removed :
+         engine::device::AtomicFile::RemoveLeftoverTemporaries(engine::device::DataFolder::Path(), names)) {
+        engine::device::Console::Info("Removed " + removed.string() +
+                                      ", left behind by an interrupted write");
+    }
 }
 
 std::string Describe(const std::exception_ptr& error) {
@@ -57,6 +77,12 @@ int main(int argc, char** argv) {
 
     if (!options.DataDir.empty()) engine::device::DataFolder::SetOverride(options.DataDir);
     if (!options.BackendDir.empty()) engine::device::DataFolder::SetBackendOverride(options.BackendDir);
+    // A folder the game cannot write would lose every save of the session: refuse it now.
+    if (auto problem = engine::device::DataFolder::CheckFolders()) {
+        engine::device::Console::Error(*problem);
+        return EXIT_FAILURE;
+    }
+    RemoveLeftoverTemporaryFiles();
     engine::device::PreferenceStore::ConfigureInstance(engine::device::DataFolder::Path());
     engine::device::DeviceInfo::ConfigureInstance(engine::device::DataFolder::Path());
     if (options.Seed) qf::Random::Shared().SetSeed(*options.Seed);
@@ -76,8 +102,11 @@ int main(int argc, char** argv) {
                                                       engine::services::LocalSecrets::FileName);
 
     qf::GameRuntimeOptions runtimeOptions;
-    runtimeOptions.Headless = options.Headless || !HasDisplay();
+    const bool displayFound = HasDisplay();
+    runtimeOptions.Headless = options.Headless || !displayFound;
     runtimeOptions.FixedDeltaTime = options.FixedDeltaTime;
+    // Only a counted run is repeatable; one that runs until stopped keeps to the wall clock.
+    runtimeOptions.HeadlessRealTime = !options.Frames;
     runtimeOptions.ContentRoot = contentRoot;
     if (options.SafeArea) {
         runtimeOptions.SafeArea = engine::device::SafeAreaInsets{
@@ -90,6 +119,12 @@ int main(int argc, char** argv) {
     try {
         qf::GameRuntime game(runtimeOptions);
         engine::loop::FrameLoop& loop = game.Loop();
+        if (game.IsHeadless() && !options.Frames) {
+            engine::device::Console::Info(options.Headless
+                                              ? "Quiet Floors runs headless; press Ctrl-C to end it."
+                                              : "No display was found, so Quiet Floors runs headless; press "
+                                                "Ctrl-C to end it.");
+        }
         // The journals of the local services carry the frame clock, so a headless run repeats.
         engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),
                                              engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -131,6 +132,37 @@ bool AtomicFile::WriteAllTextAtomic(const std::filesystem::path& path, std::stri
 bool AtomicFile::Exists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+bool AtomicFile::IsTemporaryOf(std::string_view name, std::string_view fileName) {
+    constexpr std::string_view marker = ".tmp-";
+    constexpr std::size_t uniqueLength = 6;
+    if (name.size() != 1 + fileName.size() + marker.size() + uniqueLength) return false;
+    if (name[0] != '.' || name.substr(1, fileName.size()) != fileName) return false;
+    if (name.substr(1 + fileName.size(), marker.size()) != marker) return false;
+    for (const char c : name.substr(name.size() - uniqueLength)) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) return false;
+    }
+    return true;
+}
+
+std::vector<std::filesystem::path> AtomicFile::RemoveLeftoverTemporaries(
+    const std::filesystem::path& folder, const std::vector<std::string>& fileNames) {
+    std::vector<std::filesystem::path> removed;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = std::any_of(fileNames.begin(), fileNames.end(), [&](const std::string& fileName) {
+            return IsTemporaryOf(name, fileName);
+        });
+        std::error_code typeError;
+        if (!ours || !it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) removed.push_back(it->path());
+    }
+    return removed;
 }
 
 }  // namespace engine::device

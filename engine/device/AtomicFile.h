@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::device {
 
@@ -22,6 +23,16 @@ class AtomicFile {
 
     // True for an existing regular file (or a link to one).
     static bool Exists(const std::filesystem::path& path);
+
+    // The name of the temporary file a write of `fileName` makes: "." + fileName + ".tmp-" and six
+    // letters or digits.
+    static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
+
+    // A write killed mid-way leaves its temporary file behind. Removes, from `folder` alone, the
+    // regular files named as the temporary files of `fileNames`; every other entry stays. Returns
+    // what was removed.
+    static std::vector<std::filesystem::path> RemoveLeftoverTemporaries(
+        const std::filesystem::path& folder, const std::vector<std::string>& fileNames);
 };
 
 }  // namespace engine::device

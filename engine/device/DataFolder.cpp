@@ -1,10 +1,13 @@
 #include "engine/device/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -49,6 +52,24 @@ std::filesystem::path WithoutTrailingSeparator(std::filesystem::path folder) {
     return folder;
 }
 
+std::string ErrnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
+
+// The folders as set, not created.
+std::filesystem::path ChosenDataPath() {
+    auto& state = Shared();
+    std::lock_guard lock(state.mutex);
+    return state.dataOverride.value_or(DataFolder::DefaultPath());
+}
+
+std::filesystem::path ChosenBackendPath() {
+    {
+        auto& state = Shared();
+        std::lock_guard lock(state.mutex);
+        if (state.backendOverride) return *state.backendOverride;
+    }
+    return ChosenDataPath() / DataFolder::BackendFolderName;
+}
+
 }  // namespace
 
 std::filesystem::path DataFolder::DefaultPathFor(const char* xdgDataHome, const char* home) {
@@ -80,26 +101,15 @@ void DataFolder::SetBackendOverride(std::optional<std::filesystem::path> folder)
 }
 
 std::filesystem::path DataFolder::Path() {
-    std::filesystem::path folder;
-    {
-        auto& state = Shared();
-        std::lock_guard lock(state.mutex);
-        folder = state.dataOverride.value_or(DefaultPath());
-    }
+    std::filesystem::path folder = ChosenDataPath();
     EnsureExists(folder);
     return folder;
 }
 
 std::filesystem::path DataFolder::BackendPath() {
-    std::optional<std::filesystem::path> folder;
-    {
-        auto& state = Shared();
-        std::lock_guard lock(state.mutex);
-        folder = state.backendOverride;
-    }
-    if (!folder) folder = Path() / BackendFolderName;
-    EnsureExists(*folder);
-    return *folder;
+    std::filesystem::path folder = ChosenBackendPath();
+    EnsureExists(folder);
+    return folder;
 }
 
 bool DataFolder::EnsureExists(const std::filesystem::path& folder) {
@@ -110,6 +120,47 @@ bool DataFolder::EnsureExists(const std::filesystem::path& folder) {
     Console::Error("Cannot create the folder '" + folder.string() +
                    "': " + (error ? error.message() : std::string("a file is in the way")));
     return false;
+}
+
+std::optional<std::string> DataFolder::CheckUsable(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status)) return "it exists but is not a folder";
+    } else {
+        std::filesystem::create_directories(folder, error);
+        if (error) return "it cannot be created (" + error.message() + ")";
+        if (!std::filesystem::is_directory(folder, error)) return "it cannot be created";
+    }
+
+    std::string name = (folder / ("." + std::string(CheckFileName) + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return "no file can be written in it (" + ErrnoText(errno) + ")";
+    std::optional<std::string> problem;
+    constexpr std::string_view probe = "quiet-floors\n";
+    if (::write(fd, probe.data(), probe.size()) != static_cast<ssize_t>(probe.size())) {
+        problem = "no file can be written in it (" + ErrnoText(errno) + ")";
+    } else if (::fsync(fd) != 0) {
+        problem = "a file written in it cannot be synced to disk (" + ErrnoText(errno) + ")";
+    }
+    if (::close(fd) != 0 && !problem)
+        problem = "a file written in it cannot be closed (" + ErrnoText(errno) + ")";
+    if (::unlink(name.c_str()) != 0 && !problem) {
+        problem = "a file written in it cannot be removed (" + ErrnoText(errno) + ")";
+    }
+    return problem;
+}
+
+std::optional<std::string> DataFolder::CheckFolders() {
+    const std::filesystem::path data = ChosenDataPath();
+    if (auto problem = CheckUsable(data)) {
+        return "The data folder '" + data.string() + "' cannot be used: " + *problem + ".";
+    }
+    const std::filesystem::path backend = ChosenBackendPath();
+    if (auto problem = CheckUsable(backend)) {
+        return "The backend folder '" + backend.string() + "' cannot be used: " + *problem + ".";
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine::device

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine::device {
 
@@ -28,6 +29,18 @@ class DataFolder {
 
     // Creates the folder and its parents; logs an error and returns false when it cannot.
     static bool EnsureExists(const std::filesystem::path& folder);
+
+    // Whether the game can keep files in the folder: it exists or can be created, and a file can
+    // be written in it, synced to disk and removed. Nullopt when it can; else why not. Logs
+    // nothing.
+    static std::optional<std::string> CheckUsable(const std::filesystem::path& folder);
+    // CheckUsable of the data folder, then of the backend folder, as they are set: the error line
+    // naming the first folder that cannot be used, or nullopt.
+    static std::optional<std::string> CheckFolders();
+
+    // The name of the file CheckUsable writes and removes: a temporary file of this name, so the
+    // start-up's sweep of leftover temporaries finds one a crash left behind.
+    static constexpr const char* CheckFileName = "write-check";
 };
 
 }  // namespace engine::device

@@ -59,10 +59,15 @@ GameRuntime::GameRuntime(GameRuntimeOptions options) : _options(std::move(option
 
     // Without a window every clock runs on frames, so a headless run repeats exactly.
     engine::loop::FrameLoopOptions loopOptions;
-    if (_render->IsHeadless()) {
+    const bool virtualTime = _render->IsHeadless() && !_options.HeadlessRealTime;
+    if (virtualTime) {
         loopOptions.clock = std::make_shared<engine::loop::VirtualClock>(_options.FixedDeltaTime);
     }
     _loop = std::make_unique<engine::loop::FrameLoop>(loopOptions);
+    // Nothing else holds real-time headless frames back: no vsync, no window to present.
+    if (_render->IsHeadless() && !virtualTime) {
+        _loop->SetTargetFrameRate(static_cast<int>(engine::render::RuntimeOptions{}.FallbackFrameRate));
+    }
     _loopGuard = std::make_unique<engine::loop::FrameLoop::CurrentGuard>(*_loop);
     _render->Attach(*_loop);
 

@@ -26,6 +26,9 @@ struct GameRuntimeOptions {
     bool Headless = true;
     // Headless, every clock advances by this much per frame.
     double FixedDeltaTime = 1.0 / 60.0;
+    // Headless, frames follow the real clock and are paced like the window's instead of running
+    // back to back on the virtual clock (FixedDeltaTime then goes unused).
+    bool HeadlessRealTime = false;
     // The folder holding scenes/, templates/, config/ and localization/.
     std::filesystem::path ContentRoot;
     std::optional<engine::device::SafeAreaInsets> SafeArea;

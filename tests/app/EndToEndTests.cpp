@@ -104,6 +104,8 @@ int Number(const std::string& line, const std::string& before) {
 TEST_F(EndToEndTest, WithoutAutoplayAFreshInstallWaitsOnConsentAndWritesNoSavegame) {
     const GameRun run = Game({"--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    // A counted run ends by itself: nothing to say about Ctrl-C.
+    EXPECT_THAT(run.output, Not(HasSubstr("Ctrl-C")));
     EXPECT_FALSE(fs::exists(Data() / "savegame.json"));
     EXPECT_FALSE(fs::exists(Data() / "savegame_backup.json"));
     EXPECT_FALSE(Preferences()["int"].contains("Gdpr.Accepted"));
@@ -136,6 +138,10 @@ TEST_F(EndToEndTest, AnUnavailableBackendIsReportedWithItsStatusAndTheGameGoesOn
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Could not resolve all Firebase dependencies"));
     EXPECT_THAT(run.output, HasSubstr("DependencyStatus: UnavailableUpdateRequired"));
+    // Not a terminal: tags read plainly, without markup or escapes.
+    EXPECT_THAT(run.output, HasSubstr("[Error] [FirebaseService] "));
+    EXPECT_THAT(run.output, Not(HasSubstr("<color=")));
+    EXPECT_THAT(run.output, Not(HasSubstr("\x1b[")));
     EXPECT_EQ(StartUpTimesRecorded(), 1);
 }
 
@@ -148,6 +154,67 @@ TEST_F(EndToEndTest, AFailingStartUpEndsTheRunWithTheErrorAndANonZeroExit) {
     EXPECT_THAT(run.output, HasSubstr("config/EnergyConfig.json: /_maxEnergy: must be a whole number"));
     EXPECT_THAT(run.output, HasSubstr("The start-up failed"));
     EXPECT_FALSE(fs::exists(Data() / "savegame.json"));
+}
+
+TEST_F(EndToEndTest, AFolderThatCannotBeUsedEndsTheRunWithOneErrorNamingIt) {
+    struct Case {
+        const char* name;
+        fs::path blocked;
+        std::string folderKind;
+    };
+    const Case cases[] = {{"data", Data(), "data"}, {"backend", Backend(), "backend"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "data");
+        fs::remove_all(Backend());
+        WriteText(c.blocked, "a file where the folder should be");
+        const GameRun run = Game({"--frames", "30", "--autoplay"});
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, "[Error] The " + c.folderKind + " folder '" + c.blocked.string() +
+                                  "' cannot be used: it exists but is not a folder.\n");
+        EXPECT_FALSE(fs::exists(Data() / "savegame.json"));
+    }
+}
+
+TEST_F(EndToEndTest, LeftoverTemporaryFilesOfOurOwnAreRemovedAtStartAndNothingElse) {
+    const std::vector<std::string> ours = {".savegame.json.tmp-Ab12Cd", ".savegame_backup.json.tmp-000000",
+                                           ".preferences.json.tmp-zZ9yY8", ".device_id.tmp-a1b2c3"};
+    const std::vector<std::string> others = {"notes.txt", ".savegame.json.tmp-Ab12Cde",
+                                             "savegame.json.tmp-Ab12Cd", ".mine.json.tmp-Ab12Cd"};
+    for (const auto& name : ours) WriteText(Data() / name, "{\"Id\": \"torn");
+    for (const auto& name : others) WriteText(Data() / name, "keep me");
+
+    const GameRun run = Game({"--frames", "5"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& name : ours) EXPECT_FALSE(fs::exists(Data() / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadText(Data() / name), "keep me") << name;
+    EXPECT_THAT(run.output, HasSubstr(".savegame.json.tmp-Ab12Cd, left behind by an interrupted write"));
+}
+
+// Seconds of a savegame time span ("hh:mm:ss" with an optional fraction).
+double SpanSeconds(const std::string& span) {
+    int hours = 0, minutes = 0;
+    double seconds = 0;
+    char colon1 = 0, colon2 = 0;
+    std::istringstream(span) >> hours >> colon1 >> minutes >> colon2 >> seconds;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+TEST_F(EndToEndTest, HeadlessWithoutFramesKeepsToRealTimeSaysSoOnceAndEndsOnCtrlC) {
+    constexpr double wallSeconds = 6;
+    const GameRun run = Game({"--autoplay"}, "timeout --preserve-status -s INT 6");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string notice = "Quiet Floors runs headless; press Ctrl-C to end it.";
+    const std::size_t first = run.output.find(notice);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(notice, first + 1), std::string::npos) << run.output;
+
+    // The quit was saved; back to back, six seconds of frames would be far more game time.
+    const auto main = ReadText(Data() / "savegame.json");
+    ASSERT_TRUE(main) << run.output;
+    const double played = SpanSeconds(nlohmann::json::parse(*main)["Metadata"]["TotalPlayTime"]);
+    EXPECT_GT(played, 0.0);
+    EXPECT_LE(played, wallSeconds + 0.5);
 }
 
 // SLOW: 20000 frames of real play, about 2.5 minutes under the dev preset's sanitizers (10 s optimised).

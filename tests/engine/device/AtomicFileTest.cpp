@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "tests/engine/device/TempFolder.h"
 
@@ -116,6 +119,45 @@ TEST_F(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(file), "old");
     ExpectOnly({"savegame.json"});
+}
+
+TEST_F(AtomicFileTest, RemovesOnlyTheLeftoverTemporariesOfTheNamedFiles) {
+    struct Entry {
+        const char* name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".savegame.json.tmp-Ab12Cd", true},
+        {".savegame_backup.json.tmp-000000", true},
+        {".preferences.json.tmp-zzzzzz", true},
+        {"savegame.json", false},
+        {"savegame.json.tmp-Ab12Cd", false},
+        {".savegame.json.tmp-Ab12C", false},
+        {".savegame.json.tmp-Ab12Cde", false},
+        {".savegame.json.tmp-Ab_2Cd", false},
+        {".savegame.json.corrupt-20240305T141516Z", false},
+        {".other.json.tmp-Ab12Cd", false},
+        {"notes.txt", false},
+    };
+    for (const auto& entry : entries) WriteFile(_temp / entry.name, "x");
+    // Only files: a folder or a link of that name is someone else's.
+    std::filesystem::create_directory(_temp / ".savegame.json.tmp-Folder");
+    std::filesystem::create_symlink(_temp / "notes.txt", _temp / ".savegame.json.tmp-Linked");
+
+    const auto removed = AtomicFile::RemoveLeftoverTemporaries(
+        _temp.Path(), {"savegame.json", "savegame_backup.json", "preferences.json"});
+
+    std::vector<std::string> removedNames;
+    for (const auto& path : removed) removedNames.push_back(path.filename().string());
+    std::sort(removedNames.begin(), removedNames.end());
+    EXPECT_EQ(removedNames,
+              (std::vector<std::string>{".preferences.json.tmp-zzzzzz", ".savegame.json.tmp-Ab12Cd",
+                                        ".savegame_backup.json.tmp-000000"}));
+    std::vector<std::string> kept = {".savegame.json.tmp-Folder", ".savegame.json.tmp-Linked"};
+    for (const auto& entry : entries) {
+        if (!entry.removed) kept.emplace_back(entry.name);
+    }
+    ExpectOnly(kept);
 }
 
 TEST_F(AtomicFileTest, ReadAndExistsOnlyAcceptRegularFiles) {

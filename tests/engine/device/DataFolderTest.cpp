@@ -1,6 +1,7 @@
 #include "engine/device/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -99,6 +100,70 @@ TEST_F(DataFolderOverride, FolderThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(DataFolder::EnsureExists(_temp / "occupied" / "below"));
     EXPECT_EQ(console.Count(ConsoleKind::Error), 2u);
     EXPECT_TRUE(console.Contains(ConsoleKind::Error, {"occupied"}));
+}
+
+TEST_F(DataFolderOverride, CheckUsableNamesWhyAFolderCannotHoldTheGamesFiles) {
+    testing::WriteFile(_temp / "occupied", "a file, not a folder");
+    std::filesystem::create_directory(_temp / "existing");
+    std::filesystem::create_directory_symlink(_temp / "occupied", _temp / "link-to-file");
+    struct Case {
+        const char* folder;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {"existing", std::nullopt},
+        {"new/and/nested", std::nullopt},
+        {"occupied", "it exists but is not a folder"},
+        {"link-to-file", "it exists but is not a folder"},
+        {"occupied/below", "it cannot be created (Not a directory)"},
+    };
+    ScopedConsoleCapture console;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(DataFolder::CheckUsable(_temp / c.folder), c.problem);
+        if (!c.problem) {
+            EXPECT_TRUE(std::filesystem::is_directory(_temp / c.folder));
+            // The check file is gone again.
+            EXPECT_TRUE(std::filesystem::is_empty(_temp / c.folder));
+        }
+    }
+    EXPECT_TRUE(console.Lines().empty());
+}
+
+TEST_F(DataFolderOverride, CheckUsableRefusesAFolderThatCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const auto folder = _temp / "read-only";
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(DataFolder::CheckUsable(folder), "no file can be written in it (Permission denied)");
+}
+
+TEST_F(DataFolderOverride, CheckFoldersNamesTheFirstFolderThatCannotBeUsed) {
+    testing::WriteFile(_temp / "occupied", "");
+    struct Case {
+        const char* data;
+        const char* backend;  // nullptr: the default beside the data
+        std::optional<std::string> error;
+    };
+    const std::string root = _temp.Path().string();
+    const Case cases[] = {
+        {"data", nullptr, std::nullopt},
+        {"data", "shared-backend", std::nullopt},
+        {"occupied", nullptr,
+         "The data folder '" + root + "/occupied' cannot be used: it exists but is not a folder."},
+        {"data", "occupied",
+         "The backend folder '" + root + "/occupied' cannot be used: it exists but is not a folder."},
+        {"data", "occupied/below",
+         "The backend folder '" + root +
+             "/occupied/below' cannot be used: it cannot be created (Not a directory)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + " + " + (c.backend ? c.backend : "(default)"));
+        DataFolder::SetOverride(_temp / c.data);
+        DataFolder::SetBackendOverride(c.backend ? std::optional(_temp / c.backend) : std::nullopt);
+        EXPECT_EQ(DataFolder::CheckFolders(), c.error);
+    }
 }
 
 }  // namespace
