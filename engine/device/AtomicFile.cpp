@@ -13,7 +13,16 @@ namespace engine::device {
 
 namespace {
 
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::size_t kUniqueLength = 6;
+
 std::string ErrnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
+
+std::string Quoted(const std::filesystem::path& path) {
+    std::string text = "'";
+    text.append(path.string()).append("'");
+    return text;
+}
 
 bool Fail(std::string* error, std::string message) {
     if (error != nullptr) *error = std::move(message);
@@ -89,11 +98,11 @@ std::optional<std::string> AtomicFile::ReadAllText(const std::filesystem::path& 
 
 bool AtomicFile::WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
                                     std::string* error) {
-    if (!path.has_filename()) return Fail(error, "'" + path.string() + "' does not name a file");
+    if (!path.has_filename()) return Fail(error, Quoted(path) + " does not name a file");
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (folder / TemporaryPattern(path.filename().string())).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -134,9 +143,17 @@ bool AtomicFile::Exists(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::string AtomicFile::TemporaryPattern(std::string_view fileName) {
+    // Appended, not "." + name: g++ 12 warns falsely (-Wrestrict) on a literal prepended to a
+    // temporary string.
+    std::string pattern = ".";
+    pattern.append(fileName).append(kTemporaryMarker).append(kUniqueLength, 'X');
+    return pattern;
+}
+
 bool AtomicFile::IsTemporaryOf(std::string_view name, std::string_view fileName) {
-    constexpr std::string_view marker = ".tmp-";
-    constexpr std::size_t uniqueLength = 6;
+    constexpr std::string_view marker = kTemporaryMarker;
+    constexpr std::size_t uniqueLength = kUniqueLength;
     if (name.size() != 1 + fileName.size() + marker.size() + uniqueLength) return false;
     if (name[0] != '.' || name.substr(1, fileName.size()) != fileName) return false;
     if (name.substr(1 + fileName.size(), marker.size()) != marker) return false;

@@ -24,8 +24,9 @@ class AtomicFile {
     // True for an existing regular file (or a link to one).
     static bool Exists(const std::filesystem::path& path);
 
-    // The name of the temporary file a write of `fileName` makes: "." + fileName + ".tmp-" and six
-    // letters or digits.
+    // The mkstemp pattern of the temporary file a write of `fileName` makes: "." + fileName +
+    // ".tmp-XXXXXX", the X's becoming six letters or digits.
+    static std::string TemporaryPattern(std::string_view fileName);
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
 
     // A write killed mid-way leaves its temporary file behind. Removes, from `folder` alone, the

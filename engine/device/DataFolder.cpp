@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/device/AtomicFile.h"
 #include "engine/device/Console.h"
 
 namespace engine::device {
@@ -133,7 +134,7 @@ std::optional<std::string> DataFolder::CheckUsable(const std::filesystem::path& 
         if (!std::filesystem::is_directory(folder, error)) return "it cannot be created";
     }
 
-    std::string name = (folder / ("." + std::string(CheckFileName) + ".tmp-XXXXXX")).string();
+    std::string name = (folder / AtomicFile::TemporaryPattern(CheckFileName)).string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return "no file can be written in it (" + ErrnoText(errno) + ")";
     std::optional<std::string> problem;

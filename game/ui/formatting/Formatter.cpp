@@ -223,7 +223,13 @@ std::string Formatter::LevelX(int level) { return FillTemplate(TermKeys::level_x
 
 std::string Formatter::DayX(int day) { return FillTemplate(TermKeys::day_x, IntegerText(day)); }
 
-std::string Formatter::XAmount(int amount) { return "x" + IntegerText(amount); }
+// Appending rather than "x" + text: g++ 12 warns falsely (-Wrestrict) on a literal prepended to
+// a temporary string.
+std::string Formatter::XAmount(int amount) {
+    std::string text = "x";
+    AppendInteger(text, amount);
+    return text;
+}
 
 std::string Formatter::AmountX(int amount) { return IntegerText(amount) + "x"; }
 
@@ -251,7 +257,11 @@ std::string Formatter::RevivePrice(double amount) {
     return Coins(amount, false, true) + "\n" + LocalizedTerms::revive_play_on();
 }
 
-std::string Formatter::PlusAmount(int value) { return "+" + IntegerText(value); }
+std::string Formatter::PlusAmount(int value) {
+    std::string text = "+";
+    AppendInteger(text, value);
+    return text;
+}
 
 std::string Formatter::Percent(float progressValue) {
     const float hundredths = progressValue * 100.0f;
