@@ -120,10 +120,12 @@ int main(int argc, char** argv) {
         qf::GameRuntime game(runtimeOptions);
         engine::loop::FrameLoop& loop = game.Loop();
         if (game.IsHeadless() && !options.Frames) {
-            engine::device::Console::Info(options.Headless
-                                              ? "Quiet Floors runs headless; press Ctrl-C to end it."
-                                              : "No display was found, so Quiet Floors runs headless; press "
-                                                "Ctrl-C to end it.");
+            // Asked for, or a window that could not be opened has said why already.
+            const bool forWantOfDisplay = !options.Headless && !displayFound;
+            engine::device::Console::Info(
+                forWantOfDisplay
+                    ? "No display was found, so Quiet Floors runs headless; press Ctrl-C to end it."
+                    : "Quiet Floors runs headless; press Ctrl-C to end it.");
         }
         // The journals of the local services carry the frame clock, so a headless run repeats.
         engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),

@@ -56,9 +56,12 @@ class EndToEndTest : public ::testing::Test {
     fs::path Data() const { return root / "data"; }
     fs::path Backend() const { return root / "shared-backend"; }
 
-    GameRun Game(const std::vector<std::string>& arguments, const std::string& environment = "") {
-        std::string command = environment + " " + Quoted(QF_GAME_BINARY) + " --headless --data-dir " +
-                              Quoted(Data().string()) + " --backend-dir " + Quoted(Backend().string());
+    // `headlessFlag` false: without --headless, so only a missing display keeps the window shut.
+    GameRun Game(const std::vector<std::string>& arguments, const std::string& environment = "",
+                 bool headlessFlag = true) {
+        std::string command = environment + " " + Quoted(QF_GAME_BINARY) +
+                              (headlessFlag ? " --headless" : "") + " --data-dir " + Quoted(Data().string()) +
+                              " --backend-dir " + Quoted(Backend().string());
         for (const auto& argument : arguments) command += " " + argument;
         const fs::path output = root / "output.txt";
         command += " > " + Quoted(output.string()) + " 2>&1";
@@ -201,20 +204,33 @@ double SpanSeconds(const std::string& span) {
 }
 
 TEST_F(EndToEndTest, HeadlessWithoutFramesKeepsToRealTimeSaysSoOnceAndEndsOnCtrlC) {
-    constexpr double wallSeconds = 6;
-    const GameRun run = Game({"--autoplay"}, "timeout --preserve-status -s INT 6");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string notice = "Quiet Floors runs headless; press Ctrl-C to end it.";
-    const std::size_t first = run.output.find(notice);
-    ASSERT_NE(first, std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find(notice, first + 1), std::string::npos) << run.output;
+    constexpr double wallSeconds = 5;
+    struct Case {
+        bool headlessFlag;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {true, "Quiet Floors runs headless; press Ctrl-C to end it."},
+        {false, "No display was found, so Quiet Floors runs headless; press Ctrl-C to end it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headlessFlag ? "--headless" : "no display");
+        fs::remove_all(Data());
+        const GameRun run =
+            Game({"--autoplay"}, "env -u DISPLAY -u WAYLAND_DISPLAY timeout --preserve-status -s INT 5",
+                 c.headlessFlag);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::size_t first = run.output.find(c.notice);
+        ASSERT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("press Ctrl-C", first + c.notice.size()), std::string::npos) << run.output;
 
-    // The quit was saved; back to back, six seconds of frames would be far more game time.
-    const auto main = ReadText(Data() / "savegame.json");
-    ASSERT_TRUE(main) << run.output;
-    const double played = SpanSeconds(nlohmann::json::parse(*main)["Metadata"]["TotalPlayTime"]);
-    EXPECT_GT(played, 0.0);
-    EXPECT_LE(played, wallSeconds + 0.5);
+        // The quit was saved; back to back, five seconds of frames would be far more game time.
+        const auto main = ReadText(Data() / "savegame.json");
+        ASSERT_TRUE(main) << run.output;
+        const double played = SpanSeconds(nlohmann::json::parse(*main)["Metadata"]["TotalPlayTime"]);
+        EXPECT_GT(played, 0.0);
+        EXPECT_LE(played, wallSeconds + 0.5);
+    }
 }
 
 // SLOW: 20000 frames of real play, about 2.5 minutes under the dev preset's sanitizers (10 s optimised).
