@@ -1,5 +1,6 @@
 #include "game/persistence/PersistenceInstaller.h"
 
+#include "game/economy/currencies/CurrenciesPersistence.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/flags/FlagsPersistence.h"
 
@@ -7,6 +8,7 @@ namespace qf {
 
 void PersistenceInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FlagsPersistence>(container);
+    BindInterfacesAsSingleTo<CurrenciesPersistence>(container);
 }
 
 }  // namespace qf
