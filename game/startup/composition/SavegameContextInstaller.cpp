@@ -9,6 +9,7 @@
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
 #include "game/ui/hud/HudModels.h"
+#include "game/ui/hud/HudPresenters.h"
 
 namespace qf {
 
@@ -31,6 +32,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     PersistenceInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
+    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
 }
 
 }  // namespace qf
