@@ -59,6 +59,19 @@ TEST_F(MainScreenTest, TheWidgetsShowLivesAtOnceAndCoinsFromTheLastSceneLoad) {
     EXPECT_TRUE(log.Of(LogKind::Error).empty());
 }
 
+TEST_F(MainScreenTest, TapsOnPlayDuringTheSwitchAreDropped) {
+    int switches = 0;
+    auto subscription =
+        world.SceneService()->OnSceneSwitchStarted()->Subscribe([&](const engine::rx::Unit&) { ++switches; });
+    ASSERT_TRUE(world.Press("MainScreenCanvas/PlayButton").Reached);
+    world.Press("MainScreenCanvas/PlayButton");
+    world.Game().RunFrames(1);
+    if (world.Scenes().Find("MainScreenCanvas/PlayButton")) world.Press("MainScreenCanvas/PlayButton");
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
+    EXPECT_EQ(switches, 1);
+    subscription->Dispose();
+}
+
 TEST_F(MainScreenTest, TheSettingsAndCoinButtonsTakeTheirTapsAndTheLivesWidgetIgnoresIt) {
     EXPECT_TRUE(world.Press("MainScreenCanvas/SettingsButton").Reached);
     EXPECT_TRUE(world.Press("MainScreenCanvas/HudCoins").Reached);
