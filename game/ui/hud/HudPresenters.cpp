@@ -67,13 +67,14 @@ void HudEnergyPresenter::Initialize() {
             return discounted ? Shown{InlineSprites::Infinite(), secondsOfWindow}
                               : Shown{std::to_string(lives), secondsToNextLife};
         });
-    AddTo(shown->Subscribe([this](const Shown& value) { UpdateUI(value.Amount, value.Seconds); }),
+    AddTo(shown->Subscribe(
+              [view = _view](const Shown& value) { UpdateUI(*view, value.Amount, value.Seconds); }),
           *_disposer);
 }
 
-void HudEnergyPresenter::UpdateUI(const std::string& amount, double seconds) {
-    if (auto* text = _view->EnergyAmountText()) text->SetText(amount);
-    if (auto* text = _view->NextRefillText())
+void HudEnergyPresenter::UpdateUI(HudEnergyView& view, const std::string& amount, double seconds) {
+    if (auto* text = view.EnergyAmountText()) text->SetText(amount);
+    if (auto* text = view.NextRefillText())
         text->SetText(seconds != 0 ? Formatter::LivesTimeLeft(seconds) : LocalizedTerms::full());
 }
 

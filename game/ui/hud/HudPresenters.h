@@ -65,7 +65,7 @@ class HudEnergyPresenter : public engine::di::IInitializable {
     void Initialize() override;
 
   private:
-    void UpdateUI(const std::string& amount, double seconds);
+    static void UpdateUI(HudEnergyView& view, const std::string& amount, double seconds);
 
     std::shared_ptr<HudEnergyView> _view;
     std::shared_ptr<IDisposer> _disposer;
