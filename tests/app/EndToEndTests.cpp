@@ -3,9 +3,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -133,6 +138,107 @@ TEST_F(EndToEndTest, AutoplayAcceptsConsentAndTheNextStartGoesStraightToTheMainS
     EXPECT_EQ(StartUpTimesRecorded(), 2);
     EXPECT_EQ(nlohmann::json::parse(*ReadText(Data() / "savegame.json"))["Id"],
               nlohmann::json::parse(*main)["Id"]);
+}
+
+// UTC as the savegame writes it, to the whole second.
+std::string IsoUtc(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
+}
+
+std::chrono::system_clock::time_point ParseIsoUtc(const std::string& text) {
+    std::tm utc{};
+    std::istringstream stream(text.substr(0, 19));
+    stream >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
+    return std::chrono::system_clock::from_time_t(timegm(&utc));
+}
+
+TEST_F(EndToEndTest, LivesRefillWhileTheGameIsClosedAndAStartInTheFutureCountsFromNow) {
+    using namespace std::chrono;
+    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}).exitCode, 0);
+    const auto withEnergy = [this](int lives, const std::string& refillStarted) {
+        auto savegame = nlohmann::ordered_json::parse(*ReadText(Data() / "savegame.json"));
+        savegame["Data"]["Energy"]["CurrentAmount"] = lives;
+        savegame["Data"]["Energy"]["RefillStartedUtc"] = refillStarted;
+        WriteText(Data() / "savegame.json", savegame.dump());
+    };
+    const auto energy = [this] {
+        return nlohmann::json::parse(*ReadText(Data() / "savegame.json"))["Data"]["Energy"];
+    };
+
+    const auto started = floor<seconds>(system_clock::now()) - minutes(65);
+    withEnergy(2, IsoUtc(started));
+    ASSERT_EQ(Game({"--frames", "60"}).exitCode, 0);
+    EXPECT_EQ(energy()["CurrentAmount"], 4);
+    EXPECT_EQ(energy()["RefillStartedUtc"], IsoUtc(started + minutes(60)));
+
+    const auto before = floor<seconds>(system_clock::now());
+    withEnergy(2, IsoUtc(before + minutes(10)));
+    ASSERT_EQ(Game({"--frames", "60"}).exitCode, 0);
+    const auto after = system_clock::now();
+    EXPECT_EQ(energy()["CurrentAmount"], 2);
+    const auto restarted = ParseIsoUtc(energy()["RefillStartedUtc"].get<std::string>());
+    EXPECT_GE(restarted, before);
+    EXPECT_LE(restarted, after + seconds(2));
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The pixel at fractions of the image's width and height, from the top left.
+Rgb PixelAt(const engine::render::Image& image, double x, double y) {
+    const int px = static_cast<int>(x * image.Size.x);
+    const int py = static_cast<int>(y * image.Size.y);
+    const std::size_t at = (static_cast<std::size_t>(py) * image.Size.x + px) * 4;
+    return {image.Rgba[at], image.Rgba[at + 1], image.Rgba[at + 2]};
+}
+
+bool Near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+}
+
+// Near-white pixels in a box given in fractions: where text is drawn.
+int TextPixels(const engine::render::Image& image, double left, double top, double right, double bottom) {
+    int count = 0;
+    for (double y = top; y < bottom; y += 1.0 / image.Size.y)
+        for (double x = left; x < right; x += 1.0 / image.Size.x) {
+            const Rgb pixel = PixelAt(image, x, y);
+            if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200) ++count;
+        }
+    return count;
+}
+
+TEST_F(EndToEndTest, TheMainScreenInAWindowShowsTheCoinAndLivesWidgetsTheSettingsAndThePlayButton) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}).exitCode, 0);
+    const fs::path shot = root / "main-screen.png";
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' " + Quoted(QF_GAME_BINARY) +
+                                " --frames 150 --data-dir " + Quoted(Data().string()) + " --backend-dir " +
+                                Quoted(Backend().string()) + " --screenshot " + Quoted(shot.string()) +
+                                " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto image = engine::render::LoadImage(shot);
+    ASSERT_TRUE(image);
+    // Positions on the 1080x1920 reference: the top bar at y 140, the play button 360 from the bottom.
+    const double bar = 140.0 / 1920;
+    const Rgb pill{0x2B, 0x34, 0x48};
+    EXPECT_TRUE(Near(PixelAt(*image, 0.5, 1 - 360.0 / 1920), {0x3F, 0xB2, 0x7F})) << "play button";
+    EXPECT_TRUE(Near(PixelAt(*image, 260.0 / 1080, bar), pill)) << "coin widget";
+    const Rgb coin = PixelAt(*image, 110.0 / 1080, bar);
+    EXPECT_TRUE(coin.r > 180 && coin.g > 120 && coin.b < 60) << "coin icon";
+    EXPECT_TRUE(Near(PixelAt(*image, 710.0 / 1080, bar), pill)) << "lives widget";
+    EXPECT_TRUE(Near(PixelAt(*image, 910.0 / 1080, bar), pill)) << "settings button";
+    EXPECT_TRUE(Near(PixelAt(*image, 0.5, 0.5), {0x1B, 0x21, 0x30})) << "background";
+    // The coin amount, the lives and "Full", and the gear.
+    EXPECT_GT(TextPixels(*image, 250.0 / 1080, 100.0 / 1920, 370.0 / 1080, 180.0 / 1920), 20);
+    EXPECT_GT(TextPixels(*image, 515.0 / 1080, 100.0 / 1920, 580.0 / 1080, 180.0 / 1920), 20);
+    EXPECT_GT(TextPixels(*image, 620.0 / 1080, 100.0 / 1920, 760.0 / 1080, 180.0 / 1920), 40);
+    EXPECT_GT(TextPixels(*image, 920.0 / 1080, 100.0 / 1920, 1000.0 / 1080, 180.0 / 1920), 40);
 }
 
 TEST_F(EndToEndTest, AnUnavailableBackendIsReportedWithItsStatusAndTheGameGoesOn) {

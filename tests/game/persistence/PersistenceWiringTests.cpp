@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/di/Context.h"
+#include "game/economy/currencies/ICurrenciesPersistence.h"
+#include "game/economy/energy/IEnergyPersistence.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
@@ -48,6 +50,10 @@ class PersistenceWiringTest : public ::testing::Test {
                                            [](const Savegame& savegame) { return savegame.Metadata; });
             BindSavegame<FlagsSavegame>(container,
                                         [](const Savegame& savegame) { return savegame.Data->Flags; });
+            BindSavegame<CurrenciesSavegame>(
+                container, [](const Savegame& savegame) { return savegame.Data->Currencies; });
+            BindSavegame<EnergySavegame>(container,
+                                         [](const Savegame& savegame) { return savegame.Data->Energy; });
             container.Bind<IDisposer>().To<Disposer>().AsSingle();
             BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
         });
@@ -109,6 +115,32 @@ TEST_F(PersistenceWiringTest, FlagsReadTheLiveRecordAndAReplacedSavegameBringsIt
     flags = savegameContext->GetContainer()->Resolve<IFlagsPersistence>();
     EXPECT_FALSE(flags->RateUsTriggered());
     EXPECT_TRUE(flags->RateUsReviewTriggered());
+}
+
+TEST_F(PersistenceWiringTest, CoinsAndLivesAreWrittenIntoTheLiveSavegameAndAReplacedOneBringsItsOwn) {
+    root.Run();
+    StartSavegameContext();
+    auto coins = savegameContext->GetContainer()->Resolve<ICurrenciesPersistence>();
+    auto energy = savegameContext->GetContainer()->Resolve<IEnergyPersistence>();
+    coins->AddCurrency(30, CurrencyType::Coins);
+    energy->CurrentAmount()->Set(2);
+    Service()->Save();
+    const Json saved = Json::parse(*ReadFile(environment.MainPath()))["Data"];
+    EXPECT_EQ(saved["Currencies"]["Currencies"]["0"], 30);
+    EXPECT_EQ(saved["Energy"]["CurrentAmount"], 2);
+
+    Json other = Json::parse(environment.SavegameText("33333333-3333-4333-8333-333333333333"));
+    other["Data"]["Currencies"]["Currencies"]["0"] = 700;
+    other["Data"]["Energy"]["CurrentAmount"] = 1;
+    ASSERT_TRUE(Service()->Overwrite(other.dump()));
+    EndSavegameContext();
+    StartSavegameContext();
+    EXPECT_EQ(savegameContext->GetContainer()
+                  ->Resolve<ICurrenciesPersistence>()
+                  ->GetCurrency(CurrencyType::Coins)
+                  ->Value(),
+              700);
+    EXPECT_EQ(savegameContext->GetContainer()->Resolve<IEnergyPersistence>()->CurrentAmount()->Value(), 1);
 }
 
 TEST_F(PersistenceWiringTest, EachSavegameContextStampsThisDeviceAndTracksFrames) {
