@@ -1,5 +1,6 @@
 #include "game/persistence/PersistenceInstaller.h"
 
+#include "game/economy/currencies/CurrenciesPersistence.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/analytics/AnalyticsPersistence.h"
 #include "game/persistence/flags/FlagsPersistence.h"
@@ -9,6 +10,7 @@ namespace qf {
 void PersistenceInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FlagsPersistence>(container);
     BindInterfacesAsSingleTo<AnalyticsPersistence>(container);
+    BindInterfacesAsSingleTo<CurrenciesPersistence>(container);
 }
 
 }  // namespace qf
