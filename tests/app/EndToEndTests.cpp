@@ -180,11 +180,12 @@ TEST_F(EndToEndTest, TheFirstLaunchSendsOneSessionStartWithTheMetadataAndNothing
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto sessions = AnalyticsEvents("custom_session_start");
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(
-        ParameterNames(sessions[0]),
-        (std::vector<std::string>{"is_debug", "perf_ram_usage", "perf_average_fps", "custom_session_number",
-                                  "firebase_id", "adjust_id", "advertising_id", "device_id"}));
+    EXPECT_EQ(ParameterNames(sessions[0]),
+              (std::vector<std::string>{"is_debug", "perf_ram_usage", "perf_average_fps",
+                                        "custom_session_number", "firebase_id", "adjust_id", "advertising_id",
+                                        "device_id", "current_energy"}));
     EXPECT_EQ(sessions[0]["parameters"][3]["value"], 1);
+    EXPECT_EQ(sessions[0]["parameters"][8]["value"], 5);
     EXPECT_EQ(sessions[0]["userId"], Savegame()["Id"]);
     EXPECT_EQ(AnalyticsEvents("startup_loading_time").size(), 1u);
     EXPECT_EQ(AttributionCalls("TrackEvent"), 0);
