@@ -5,6 +5,7 @@
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
+#include "game/ui/buttons/RewardedAdButtonPresenter.h"
 
 namespace qf {
 
@@ -20,6 +21,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     BindSavegame<InterstitialSavegame>(container,
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
+    BindInterfacesAsSingleTo<RewardedAdButtonPresenter::Factory>(container);
 
     LocalAnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);

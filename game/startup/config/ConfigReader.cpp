@@ -11,9 +11,12 @@
 namespace qf {
 
 ConfigReader::ConfigReader(const nlohmann::json& document, std::string source)
-    : _document(document), _source(std::move(source)) {
+    : ConfigReader(document, std::move(source), "") {}
+
+ConfigReader::ConfigReader(const nlohmann::json& document, std::string source, std::string path)
+    : _document(document), _source(std::move(source)), _path(std::move(path)) {
     if (!_document.is_object())
-        throw engine::scene::ContentError(_source, "", "a configuration is a JSON object");
+        throw engine::scene::ContentError(_source, _path, "a configuration is a JSON object");
 }
 
 nlohmann::json ConfigReader::ReadFile(const std::filesystem::path& file, const std::string& source) {
@@ -47,14 +50,15 @@ bool ConfigReader::Bool(std::string_view member) {
     return value.get<bool>();
 }
 
-int ConfigReader::Int(std::string_view member) {
-    const auto& value = Member(member);
-    if (!value.is_number_integer()) Fail(member, "must be a whole number");
+int ConfigReader::WholeNumber(const nlohmann::json& value, std::string_view at) const {
+    if (!value.is_number_integer()) Fail(at, "must be a whole number");
     const auto number = value.get<long long>();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        Fail(member, "is outside the 32-bit range");
+        Fail(at, "is outside the 32-bit range");
     return static_cast<int>(number);
 }
+
+int ConfigReader::Int(std::string_view member) { return WholeNumber(Member(member), member); }
 
 float ConfigReader::Float(std::string_view member) {
     const auto& value = Member(member);
@@ -65,6 +69,26 @@ float ConfigReader::Float(std::string_view member) {
     return static_cast<float>(number);
 }
 
+std::vector<int> ConfigReader::IntList(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_array()) Fail(member, "must be a list of whole numbers");
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        numbers.push_back(WholeNumber(value[i], std::string(member) + "/" + std::to_string(i)));
+    }
+    return numbers;
+}
+
+ConfigReader ConfigReader::Child(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_object()) Fail(member, "must be an object");
+    return ConfigReader(value, _source, _path + "/" + std::string(member));
+}
+
+void ConfigReader::Reject(std::string_view member, const std::string& problem) const {
+    Fail(member, problem);
+}
+
 void ConfigReader::Finish() const {
     for (const auto& [name, value] : _document.items()) {
         if (!_read.contains(name)) Fail(name, "is no member of this configuration");
@@ -72,7 +96,7 @@ void ConfigReader::Finish() const {
 }
 
 void ConfigReader::Fail(std::string_view member, const std::string& problem) const {
-    throw engine::scene::ContentError(_source, "/" + std::string(member), problem);
+    throw engine::scene::ContentError(_source, _path + "/" + std::string(member), problem);
 }
 
 }  // namespace qf

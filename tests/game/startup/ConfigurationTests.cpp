@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/di/Container.h"
 #include "engine/scene/ContentError.h"
 #include "game/ads/IAdvertisementConfig.h"
+#include "game/ads/max/IMaxConfig.h"
 #include "game/economy/IEnergyConfig.h"
 #include "game/services/audio/IAudioConfig.h"
 #include "game/startup/composition/ConfigInstaller.h"
@@ -23,10 +25,19 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
-                                            "config/AudioConfig.json",  "config/EnergyConfig.json",
-                                            "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json", "config/EnemyConfig.json"};
+const std::vector<std::string> AuthoredList{
+    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",        "config/PlayerConfig.json",
+    "config/CharacterConfig.json", "config/CameraConfig.json",        "config/EnemyConfig.json"};
+
+// The authored mediation settings with one member replaced.
+std::string MaxConfigWith(const std::string& member) {
+    std::ifstream file(AuthoredContent() / "config/MaxConfig.json");
+    auto document = nlohmann::ordered_json::parse(file);
+    auto replacement = nlohmann::ordered_json::parse("{" + member + "}");
+    for (auto& [key, value] : replacement.items()) document[key] = value;
+    return document.dump();
+}
 
 struct ConfigCase {
     const char* name;
@@ -61,6 +72,11 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         EXPECT_EQ(container->Resolve<IAppConfig>()->SupportEmail(), "support@quietfloors.example");
         EXPECT_EQ(container->Resolve<IAdvertisementConfig>()->InterstitialsShowInterval(), 2);
         EXPECT_EQ(container->Resolve<IEnergyConfig>()->MaxEnergy(), 5);
+        auto max = container->Resolve<IMaxConfig>();
+        EXPECT_FALSE(max->SdkKey().empty());
+        EXPECT_EQ(max->GetRetryInterval(7), 30);
+        EXPECT_TRUE(max->RewardedAdUnit().Enabled());
+        EXPECT_EQ(max->BannerPosition(), engine::services::BannerPosition::BottomCenter);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
     } else {
         try {
@@ -128,7 +144,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"config/EnergyConfig.json", R"({"_maxEnergy": 4294967296})"}},
                    "/_maxEnergy: is outside the 32-bit range",
                    0},
-        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0}),
+        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0},
+        ConfigCase{"retryTooShort",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_retryIntervals": [5, 0])")}},
+                   "config/MaxConfig.json: /_retryIntervals/1: must be at least 1 second",
+                   0},
+        ConfigCase{"noRetry",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_retryIntervals": [])")}},
+                   "/_retryIntervals: must hold at least one interval",
+                   0},
+        ConfigCase{"adUnitMemberMissing",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_bannerAdUnitIdId": {"_enabled": true})")}},
+                   "/_bannerAdUnitIdId/_adUnitIdAndroid: is missing",
+                   0},
+        ConfigCase{"unknownBannerPosition",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_bannerPosition": "Sideways")")}},
+                   "/_bannerPosition: is no banner position",
+                   0}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 class FakePlatform : public IPlatformProvider {
