@@ -11,9 +11,14 @@
 #include "game/ads/IAdRevenueReporter.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/max/IMaxBanner.h"
+#include "game/economy/energy/EnergyFacade.h"
+#include "game/economy/energy/IEnergyModel.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/ui/buttons/IRewardedAdButtonPresenterFactory.h"
+#include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
+#include "tests/game/ui/buttons/FakeAdButton.h"
 
 namespace qf::startup_testing {
 namespace {
@@ -61,6 +66,48 @@ TEST_F(AdsCompositionTest, TheRootStartsTheMediationAndItsUnitsLoadAndTheSavegam
     std::ifstream file(journal);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("MAX_SDK_KEY"), std::string::npos);
+}
+
+// A rewarded ad for lives, as the energy refill panel plays it, through the whole game with the
+// local network scripted to fill and reward.
+TEST_F(AdsCompositionTest, ARewardedAdForLivesPaysTheRefillAfterTheNetworkRewardedIt) {
+    AppLogCapture log;
+    GameWorld world(GameWorld::WithConsent());
+    std::filesystem::create_directories(world.BackendPath());
+    std::ofstream(world.BackendPath() / "script.json")
+        << R"({"ads": {"rewarded": {"fill": true, "reward": true, "adSeconds": 2}}})";
+    world.Boot();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+    world.Game().RunFrames(60);
+
+    auto savegameContext = world.SavegameContainer();
+    auto facade = savegameContext->Resolve<EnergyFacade>();
+    savegameContext->Resolve<IEnergyModel>()->RemoveEnergy(3);
+    const int before = facade->Energy()->Value();
+    auto button = std::make_shared<qf::testing::FakeAdButton>();
+    auto scope = std::make_shared<Disposer>();
+    savegameContext->Resolve<IRewardedAdButtonPresenterFactory>()->Create(
+        button, AdPlacement::AdLivesRefill, [facade] { facade->GiveAdRewardRefill(); }, scope);
+    ASSERT_TRUE(button->Interactable());
+    button->Tap();
+    world.Game().RunFrames(150);
+    EXPECT_EQ(facade->Energy()->Value(), before + 1);
+    EXPECT_EQ(facade->AdRefillsDoneToday()->Value(), 1);
+
+    std::vector<std::string> rewardedCalls;
+    for (const auto& line : engine::services::JsonLinesJournal::ReadLines(
+             world.BackendPath() / engine::services::LocalAdNetwork::CallsFileName)) {
+        const std::string call = line["call"];
+        if (call == "InitializeSdk") {
+            EXPECT_EQ(line["args"]["hasUserConsent"], true);
+            rewardedCalls.push_back(call);
+        } else if (line["args"].value("format", "") == "Rewarded" && call != "Loaded") {
+            rewardedCalls.push_back(call);
+        }
+    }
+    EXPECT_THAT(rewardedCalls, ElementsAre("InitializeSdk", "Load", "Show", "Displayed", "RewardReceived",
+                                           "RevenuePaid", "Hidden", "Load"));
+    scope->Dispose();
 }
 
 }  // namespace
