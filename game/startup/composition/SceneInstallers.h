@@ -28,7 +28,7 @@ class MainScreenContextInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>&) {}
 
-    void InstallBindings(engine::di::Container&) override {}
+    void InstallBindings(engine::di::Container& container) override;
 };
 
 // The main scene's installer asset: the rate-us panel template arrives with that panel.
