@@ -38,6 +38,23 @@ void WriteText(const fs::path& file, const std::string& text) {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// UTC as the savegame writes it, to the whole second.
+std::string IsoUtc(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
+}
+
+std::chrono::system_clock::time_point ParseIsoUtc(const std::string& text) {
+    std::tm utc{};
+    std::istringstream stream(text.substr(0, 19));
+    stream >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
+    return std::chrono::system_clock::from_time_t(timegm(&utc));
+}
+
 struct GameRun {
     int exitCode = -1;
     std::string output;
@@ -112,12 +129,8 @@ class EndToEndTest : public ::testing::Test {
     // Stamps the savegame as if the player had left `minutes` ago.
     void LastSeenMinutesAgo(int minutes) {
         auto savegame = Savegame();
-        const std::time_t when = std::time(nullptr) - minutes * 60;
-        std::tm parts{};
-        gmtime_r(&when, &parts);
-        char text[64];
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.0000000+00:00", &parts);
-        savegame["Data"]["Analytics"]["SessionTimeoutStartedUtc"] = text;
+        savegame["Data"]["Analytics"]["SessionTimeoutStartedUtc"] =
+            IsoUtc(std::chrono::system_clock::now() - std::chrono::minutes(minutes));
         WriteText(Data() / "savegame.json", savegame.dump());
         WriteText(Data() / "savegame_backup.json", savegame.dump());
     }
@@ -216,23 +229,6 @@ TEST_F(EndToEndTest, AStartCountsANewSessionOnlyAfterThirtyMinutesAwayAndTenSeco
         EXPECT_EQ(sessions.back()["parameters"][3]["value"], c.sessions);
         EXPECT_EQ(Savegame()["Data"]["Analytics"]["LastSessionNumber"], c.sessions);
     }
-}
-
-// UTC as the savegame writes it, to the whole second.
-std::string IsoUtc(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-    return text;
-}
-
-std::chrono::system_clock::time_point ParseIsoUtc(const std::string& text) {
-    std::tm utc{};
-    std::istringstream stream(text.substr(0, 19));
-    stream >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
-    return std::chrono::system_clock::from_time_t(timegm(&utc));
 }
 
 TEST_F(EndToEndTest, LivesRefillWhileTheGameIsClosedAndAStartInTheFutureCountsFromNow) {
