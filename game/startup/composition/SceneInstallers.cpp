@@ -1,6 +1,7 @@
 #include "game/startup/composition/SceneInstallers.h"
 
 #include "engine/di/ContainerError.h"
+#include "game/analytics/tracking/MainScreenAdsTrackingModel.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/startup/hud/MainScreenHud.h"
@@ -35,6 +36,7 @@ void MainScreenContextInstaller::InstallBindings(engine::di::Container& containe
     container.Bind<MainScreenHudView>().FromInstance(detail::Unowned(*hud));
     container.Bind<HudEnergyView>().FromInstance(detail::Unowned(*hud->GetHudEnergyView()));
     container.Bind<HudCoinsView>().FromInstance(detail::Unowned(*hud->GetHudCoinsView()));
+    BindInterfacesAsSingleTo<MainScreenAdsTrackingModel>(container);
     BindInterfacesAsSingleTo<HudEnergyPresenter>(container);
     BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
 }
