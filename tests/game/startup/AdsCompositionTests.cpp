@@ -11,6 +11,7 @@
 #include "game/ads/IAdRevenueReporter.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/max/IMaxBanner.h"
+#include "game/ads/pacing/InterstitialModel.h"
 #include "game/economy/energy/EnergyFacade.h"
 #include "game/economy/energy/IEnergyModel.h"
 #include "game/foundation/scopes/Disposer.h"
@@ -53,6 +54,7 @@ TEST_F(AdsCompositionTest, TheRootStartsTheMediationAndItsUnitsLoadAndTheSavegam
     EXPECT_EQ(root->ResolveAll<IAdRevenueReporter>().size(), 3u);
     EXPECT_TRUE(root->Resolve<IMaxBanner>()->IsReady()->Value());
     EXPECT_TRUE(world.SavegameContainer()->Resolve<IRewardedAdButtonPresenterFactory>());
+    EXPECT_TRUE(world.SavegameContainer()->Resolve<IInterstitialModel>());
 
     const auto journal = world.BackendPath() / engine::services::LocalAdNetwork::CallsFileName;
     const auto calls = JournalCalls(journal);
