@@ -56,9 +56,11 @@ engine::task::Task<> InterstitialModel::TryPlayLevelStartInterstitial() {
     _persistence->SetSessionLevelStartCount(count);
     if (_purchases->NoAdsEnabled || !_adService->IsInterstitialAvailable()->Value() || IsTooSoon()) co_return;
     if (!IsDue(count)) co_return;
+    // The model outlives the play even when its savegame context is replaced meanwhile.
+    auto self = shared_from_this();
     auto play = _adService->PlayInterstitial(AdPlacement::LevelStartInterstitial);
     const AdResult result = co_await play;
-    if (result == AdResult::Success) _lastInterstitialTime = _timeProvider->UtcNow();
+    if (result == AdResult::Success) self->_lastInterstitialTime = self->_timeProvider->UtcNow();
 }
 
 }  // namespace qf

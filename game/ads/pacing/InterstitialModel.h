@@ -29,7 +29,9 @@ class IInterstitialModel {
 // Interstitials at level starts: never after ad removal was bought, from the second start of a
 // session, at every n-th start and not sooner than a minimum time after the last one. The count
 // of a session lives in the savegame; nothing in this game calls the level-start entry yet.
-class InterstitialModel : public IInterstitialModel, public engine::di::IInitializable {
+class InterstitialModel : public IInterstitialModel,
+                          public engine::di::IInitializable,
+                          public std::enable_shared_from_this<InterstitialModel> {
   public:
     using Interfaces = std::tuple<IInterstitialModel, engine::di::IInitializable>;
     using Inject = engine::di::Deps<IInterstitialPersistence, IapSavegame, IAnalyticsPersistence, IAdService,

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,18 @@ class FakeAdService : public IAdService {
     engine::task::Task<AdResult> PlayRewardedAd(AdPlacement) override { co_return AdResult::Failed; }
     engine::task::Task<AdResult> PlayInterstitial(AdPlacement placement) override {
         Plays.push_back(placement);
+        if (Pending) {
+            auto answer = Pending->Task();
+            co_return co_await answer;
+        }
         co_return Result;
     }
 
     std::shared_ptr<engine::rx::ReactiveProperty<bool>> Available =
         std::make_shared<engine::rx::ReactiveProperty<bool>>(true);
     AdResult Result = AdResult::Success;
+    // Set: plays wait for the test to answer them.
+    std::optional<engine::task::TaskCompletionSource<AdResult>> Pending;
     std::vector<AdPlacement> Plays;
 
   private:
@@ -170,6 +177,19 @@ TEST_F(InterstitialModelTest, TheMinimumTimeCountsFromTheLastSuccessfulInterstit
     // A negative minimum is none at all.
     remote->Values[std::string(RemoteConfigKeys::InterstitialsTimeInterval)] = -50;
     EXPECT_EQ(ShownAt(2), (std::vector<int>{1, 2}));
+}
+
+TEST_F(InterstitialModelTest, AnInterstitialThatEndsAfterItsSavegameContextWentAwayIsHarmless) {
+    SetInterval(1);
+    ads->Pending.emplace();
+    model->TryPlayLevelStartInterstitial().Forget();
+    model->TryPlayLevelStartInterstitial().Forget();
+    ASSERT_EQ(ads->Plays.size(), 1u);
+    // The savegame is replaced while the ad is on the screen.
+    disposer->Dispose();
+    model.reset();
+    ads->Pending->SetResult(AdResult::Success);
+    EXPECT_EQ(record->SessionLevelStartCount, 2);
 }
 
 }  // namespace
