@@ -148,7 +148,6 @@ struct LocalAdNetwork::State {
         std::string adUnitId;
         std::string placement;
         double dueTime = 0;
-        bool rewardGranted = false;
         bool closeRequested = false;
     };
 
@@ -224,30 +223,24 @@ struct LocalAdNetwork::State {
     }
 };
 
-// One full-screen ad from its display to its hide. Each frame it looks whether the ad ran to its
-// end (the reward is earned then) and whether it is closed: by the player in a window, by itself
-// at the end when headless.
+// One full-screen ad from its display to its hide. Each frame it looks whether the ad is closed:
+// by the player in a window, by itself at its end when headless. A rewarded ad that ran to its
+// end pays as it closes, so the reward never comes while the ad is still on the screen.
 task::Task<> LocalAdNetwork::State::RunFullScreenAd(std::weak_ptr<State> weak) {
     for (;;) {
         auto next = task::NextFrame();
         co_await next;
         auto state = weak.lock();
         if (!state || !state->showing) co_return;
-        auto& showing = *state->showing;
-        const bool ranToEnd = RealNow() >= showing.dueTime;
-        const bool rewarded = showing.format == AdFormat::Rewarded;
-        if (ranToEnd && rewarded && !showing.rewardGranted && !showing.closeRequested &&
-            (state->interactive || state->script.Rewarded.Reward)) {
-            showing.rewardGranted = true;
-            state->Emit(showing.format, AdEventKind::RewardReceived,
-                        state->InfoFor(showing.format, showing.adUnitId, showing.placement));
-            if (!state->showing) co_return;
-        }
-        const bool closes = state->showing->closeRequested || (!state->interactive && ranToEnd);
-        if (!closes) continue;
+        const bool ranToEnd = RealNow() >= state->showing->dueTime;
+        if (!state->showing->closeRequested && (state->interactive || !ranToEnd)) continue;
         const Showing ended = *state->showing;
         state->showing.reset();
         const AdInfo info = state->InfoFor(ended.format, ended.adUnitId, ended.placement);
+        if (ended.format == AdFormat::Rewarded && ranToEnd &&
+            (state->interactive || state->script.Rewarded.Reward)) {
+            state->Emit(ended.format, AdEventKind::RewardReceived, info);
+        }
         state->Emit(ended.format, AdEventKind::RevenuePaid, info);
         state->Emit(ended.format, AdEventKind::Hidden, info);
         co_return;
@@ -504,8 +497,17 @@ std::optional<TestAdScreen> LocalAdNetwork::ShowingAd() const {
     screen.AdUnitId = showing.adUnitId;
     screen.Placement = showing.placement;
     screen.SecondsLeft = std::max(0.0, showing.dueTime - RealNow());
-    screen.Rewarded = showing.rewardGranted;
+    screen.RewardEarned = showing.format == AdFormat::Rewarded && screen.SecondsLeft <= 0;
     return screen;
+}
+
+bool LocalAdNetwork::IsAdShowing() const { return _state->showing.has_value(); }
+
+bool LocalAdNetwork::IsBannerVisible() const {
+    for (const auto& [id, banner] : _state->banners) {
+        if (banner.loaded && banner.visible) return true;
+    }
+    return false;
 }
 
 void LocalAdNetwork::CloseAd() {

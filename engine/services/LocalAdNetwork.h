@@ -51,7 +51,8 @@ struct TestAdScreen {
     std::string Placement;
     // Until the ad has run to its end; 0 from then on.
     double SecondsLeft = 0;
-    bool Rewarded = false;
+    // A rewarded ad that ran to its end: closing it now pays.
+    bool RewardEarned = false;
 };
 
 // The banner on the screen right now, in screen pixels from the top left.
@@ -66,8 +67,8 @@ struct TestBannerScreen {
 
 // The mediation stand-in: every call and every notification is one JSON line in "ads.jsonl" of
 // the backend folder. Waits run on real time. Headless, a full-screen ad closes itself after its
-// scripted time; interactive (a window), it stays until CloseAd, and a rewarded one pays only
-// when it ran to the end.
+// scripted time; interactive (a window), it stays until CloseAd, and a rewarded one pays (as it
+// closes) only when it ran to the end.
 class LocalAdNetwork : public IAdNetwork {
   public:
     static constexpr const char* CallsFileName = "ads.jsonl";
@@ -106,6 +107,9 @@ class LocalAdNetwork : public IAdNetwork {
     void SetInteractive(bool interactive);
     bool IsInteractive() const;
     std::optional<TestAdScreen> ShowingAd() const;
+    // Cheap checks for a screen that looks every frame.
+    bool IsAdShowing() const;
+    bool IsBannerVisible() const;
     // The close button of the test ad; nothing when none shows.
     void CloseAd();
     std::optional<TestBannerScreen> VisibleBanner() const;

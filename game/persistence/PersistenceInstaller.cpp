@@ -5,6 +5,7 @@
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/analytics/AnalyticsPersistence.h"
 #include "game/persistence/flags/FlagsPersistence.h"
+#include "game/persistence/interstitial/InterstitialPersistence.h"
 
 namespace qf {
 
@@ -13,6 +14,7 @@ void PersistenceInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FlagsPersistence>(container);
     BindInterfacesAsSingleTo<AnalyticsPersistence>(container);
     BindInterfacesAsSingleTo<CurrenciesPersistence>(container);
+    BindInterfacesAsSingleTo<InterstitialPersistence>(container);
 }
 
 }  // namespace qf

@@ -14,7 +14,10 @@
 #include "engine/render/components/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
 #include "engine/ui/SortingLayers.h"
+#include "game/ads/network/TestAdScreenView.h"
 #include "game/foundation/components/FoundationUiComponents.h"
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
@@ -45,6 +48,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     engine::anim::RegisterAnimComponents(registry);
     engine::navigation::RegisterNavigationComponents(registry);
     RegisterGameplayComponents(registry);
+    registry.Register<TestAdScreenView>("TestAdScreenView");
 }
 
 }  // namespace
@@ -133,6 +137,7 @@ void GameRuntime::Start() {
     if (_started) throw std::logic_error("The game starts once");
     _started = true;
     engine::scene::Scene& root = _scenes->LoadSceneNow(static_cast<int>(SceneIndex::Root));
+    if (!IsHeadless()) ShowLocalAdsInTheWindow();
     if (auto* initializer = root.FindObjectOfType<GameInitializer>(true)) {
         _startup = initializer->Outcome();
         if (_options.ExtraRootBindings) {
@@ -143,6 +148,17 @@ void GameRuntime::Start() {
         _startup->Error =
             std::make_exception_ptr(std::runtime_error("The root scene has no GameInitializer"));
     }
+}
+
+void GameRuntime::ShowLocalAdsInTheWindow() {
+    auto local =
+        std::dynamic_pointer_cast<engine::services::LocalAdNetwork>(engine::services::Services::AdNetwork());
+    if (!local) return;
+    // A window has a player to close the test ad; headless the ads close themselves.
+    local->SetInteractive(true);
+    engine::scene::GameObject& screen = _scenes->Instantiate(_scenes->LoadTemplate(kTestAdScreenTemplate));
+    _scenes->DontDestroyOnLoad(screen);
+    if (auto* view = screen.GetComponent<TestAdScreenView>()) view->SetNetwork(std::move(local));
 }
 
 bool GameRuntime::ShouldStop() const { return _startup->Error != nullptr || _loop->IsQuitRequested(); }

@@ -82,6 +82,10 @@ class GameRuntime {
     std::shared_ptr<engine::di::Container> RootContainer() const { return _contexts->RootContainer(); }
 
   private:
+    static constexpr const char* kTestAdScreenTemplate = "templates/ads/TestAdScreen.json";
+
+    // The local ad network's test ads and banner drawn over the game.
+    void ShowLocalAdsInTheWindow();
     bool ShouldStop() const;
 
     GameRuntimeOptions _options;

@@ -216,6 +216,28 @@ TEST_F(EndToEndTest, TheFirstLaunchSendsOneSessionStartWithTheMetadataAndNothing
     EXPECT_THAT(run.output, Not(HasSubstr("startup_loading_time")));
 }
 
+TEST_F(EndToEndTest, TheMediationStartsWithTheConsentAndEveryAdUnitLoads) {
+    const GameRun run = Game({"--frames", "300", "--autoplay"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto text = ReadText(Backend() / "ads.jsonl");
+    ASSERT_TRUE(text);
+    std::vector<nlohmann::json> lines;
+    std::istringstream stream(*text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1]["call"], "SetHasUserConsent");
+    EXPECT_EQ(lines[1]["args"]["hasUserConsent"], true);
+    EXPECT_EQ(lines[4]["call"], "InitializeSdk");
+    EXPECT_EQ(lines[4]["args"]["userId"], Savegame()["Id"]);
+    std::vector<std::string> loaded;
+    for (const auto& line : lines) {
+        if (line["call"] == "Loaded") loaded.push_back(line["args"]["format"]);
+    }
+    EXPECT_THAT(loaded, testing::UnorderedElementsAre("Rewarded", "Interstitial", "Banner"));
+    // The SDK key is a secret: no journal holds it.
+    EXPECT_THAT(*text, Not(HasSubstr("MAX_SDK_KEY")));
+}
+
 TEST_F(EndToEndTest, AStartCountsANewSessionOnlyAfterThirtyMinutesAwayAndTenSecondsBack) {
     ASSERT_EQ(Game({"--frames", "300", "--autoplay"}).exitCode, 0);
     ASSERT_EQ(AnalyticsEvents("custom_session_start").size(), 1u);

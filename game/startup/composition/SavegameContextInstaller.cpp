@@ -1,5 +1,6 @@
 #include "game/startup/composition/SavegameContextInstaller.h"
 
+#include "game/ads/pacing/InterstitialModel.h"
 #include "game/analytics/AnalyticsInstaller.h"
 #include "game/economy/energy/EnergyInstaller.h"
 #include "game/economy/processors/ItemsInstaller.h"
@@ -27,6 +28,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
     BindInterfacesAsSingleTo<TransactionProcessor>(container);
+    BindInterfacesAsSingleTo<InterstitialModel>(container);
     BindInterfacesAsSingleTo<RewardedAdButtonPresenter::Factory>(container);
 
     EnergyInstaller().InstallBindings(container);

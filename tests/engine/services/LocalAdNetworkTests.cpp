@@ -157,7 +157,8 @@ TEST_F(LocalAdNetworkTest, InAWindowTheAdWaitsForItsCloseAndPaysOnlyWhenItRanToT
         Seconds(3);
         if (!closeEarly) {
             ASSERT_TRUE(network->ShowingAd());
-            EXPECT_TRUE(network->ShowingAd()->Rewarded);
+            EXPECT_TRUE(network->ShowingAd()->RewardEarned);
+            EXPECT_EQ(Kinds().back(), "Displayed");
             EXPECT_EQ(network->ShowingAd()->SecondsLeft, 0);
             network->CloseAd();
             Frames(2);

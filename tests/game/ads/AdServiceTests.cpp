@@ -144,6 +144,46 @@ TEST_F(AdServiceTest, WithoutAnSdkKeyNothingStartsAndNoAdIsEverAvailable) {
     EXPECT_EQ(adService->RewardedAdState()->Value(), VideoAdState::NotAvailable);
 }
 
+// A unit whose play ends in an error, as when the unit goes away under a waiting play.
+class ThrowingUnit : public IMaxRewardedVideo, public IMaxInterstitial {
+  public:
+    engine::task::Task<AdResult> PlayAd(AdPlacement) override {
+        throw std::runtime_error("the unit went away");
+        co_return AdResult::Failed;
+    }
+    engine::rx::ReadOnlyReactiveProperty<bool> AdAvailable() const override { return _ready; }
+    engine::rx::Observable<engine::rx::Unit> AdOpened() const override { return _signal; }
+    engine::rx::Observable<engine::rx::Unit> AdClosed() const override { return _signal; }
+    engine::rx::Observable<AdRevenueDto> OnAdRevenuePaid() const override { return _revenue; }
+
+  private:
+    std::shared_ptr<engine::rx::ReactiveProperty<bool>> _ready =
+        std::make_shared<engine::rx::ReactiveProperty<bool>>(true);
+    std::shared_ptr<engine::rx::Subject<engine::rx::Unit>> _signal =
+        std::make_shared<engine::rx::Subject<engine::rx::Unit>>();
+    std::shared_ptr<engine::rx::Subject<AdRevenueDto>> _revenue =
+        std::make_shared<engine::rx::Subject<AdRevenueDto>>();
+};
+
+TEST_F(AdServiceTest, AnErrorOfTheUnitReachesTheCallerWithTheAudioUnmuted) {
+    auto unit = std::make_shared<ThrowingUnit>();
+    auto service = std::make_shared<AdService>(unit, unit, connection, audio, countdowns,
+                                               std::make_shared<MaxConfig>(fields), disposer);
+    service->Initialize();
+    bool thrown = false;
+    [](std::shared_ptr<AdService> ads, bool& caught) -> engine::task::Task<> {
+        try {
+            auto play = ads->PlayRewardedAd(AdPlacement::AdLivesRefill);
+            co_await play;
+        } catch (const std::runtime_error&) {
+            caught = true;
+        }
+    }(service, thrown)
+                                                            .Forget();
+    EXPECT_TRUE(thrown);
+    EXPECT_THAT(audio->MuteAll, ElementsAre(false));
+}
+
 TEST(MaxConfigTest, RetryIntervalsRepeatTheLastAndMustBeUsable) {
     MaxConfig config(DefaultMaxFields());
     std::vector<int> waits;

@@ -8,9 +8,11 @@
 
 #include "engine/services/Journal.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
 #include "game/ads/IAdRevenueReporter.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/max/IMaxBanner.h"
+#include "game/ads/pacing/InterstitialModel.h"
 #include "game/economy/energy/EnergyFacade.h"
 #include "game/economy/energy/IEnergyModel.h"
 #include "game/foundation/scopes/Disposer.h"
@@ -53,6 +55,7 @@ TEST_F(AdsCompositionTest, TheRootStartsTheMediationAndItsUnitsLoadAndTheSavegam
     EXPECT_EQ(root->ResolveAll<IAdRevenueReporter>().size(), 3u);
     EXPECT_TRUE(root->Resolve<IMaxBanner>()->IsReady()->Value());
     EXPECT_TRUE(world.SavegameContainer()->Resolve<IRewardedAdButtonPresenterFactory>());
+    EXPECT_TRUE(world.SavegameContainer()->Resolve<IInterstitialModel>());
 
     const auto journal = world.BackendPath() / engine::services::LocalAdNetwork::CallsFileName;
     const auto calls = JournalCalls(journal);
@@ -108,6 +111,32 @@ TEST_F(AdsCompositionTest, ARewardedAdForLivesPaysTheRefillAfterTheNetworkReward
     EXPECT_THAT(rewardedCalls, ElementsAre("InitializeSdk", "Load", "Show", "Displayed", "RewardReceived",
                                            "RevenuePaid", "Hidden", "Load"));
     scope->Dispose();
+}
+
+// The backend folder's script makes every rewarded load fail: the game waits the configured
+// intervals [5, 10, 30] between them, the last one repeating.
+TEST_F(AdsCompositionTest, LoadsThatAlwaysFailAreRetriedAfterTheConfiguredWaits) {
+    AppLogCapture log;
+    GameWorld world(GameWorld::WithConsent());
+    std::filesystem::create_directories(world.BackendPath());
+    std::ofstream(world.BackendPath() / "script.json")
+        << R"({"ads": {"rewarded": {"fill": false, "loadSeconds": 0}}})";
+    world.Boot();
+    auto network =
+        std::dynamic_pointer_cast<engine::services::LocalAdNetwork>(engine::services::Services::AdNetwork());
+    ASSERT_TRUE(network);
+    std::vector<double> failures;
+    auto events = network->Events()->Subscribe([&](const engine::services::AdEvent& event) {
+        if (event.Format == engine::services::AdFormat::Rewarded &&
+            event.Kind == engine::services::AdEventKind::LoadFailed)
+            failures.push_back(world.Game().Loop().RealtimeSinceStartup());
+    });
+    world.Game().RunFrames(110 * 60);
+    events->Dispose();
+    ASSERT_EQ(failures.size(), 6u);
+    const std::vector<double> waits{5, 10, 30, 30, 30};
+    for (std::size_t i = 0; i + 1 < failures.size(); ++i)
+        EXPECT_NEAR(failures[i + 1] - failures[i], waits[i], 0.1) << i;
 }
 
 }  // namespace

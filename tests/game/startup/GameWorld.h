@@ -94,6 +94,8 @@ class GameWorld {
         // Null: the local backend stand-in in the backend folder.
         std::shared_ptr<engine::services::IBackend> backend;
         bool withBlockers = true;
+        // A window when there is a display to open one on; headless otherwise.
+        bool window = false;
     };
 
     static Options WithConsent() {
@@ -132,7 +134,7 @@ class GameWorld {
         }
 
         GameRuntimeOptions runtimeOptions;
-        runtimeOptions.Headless = true;
+        runtimeOptions.Headless = !options.window;
         runtimeOptions.FixedDeltaTime = options.fixedDeltaTime;
         runtimeOptions.ContentRoot = options.contentRoot;
         if (options.withBlockers) {
