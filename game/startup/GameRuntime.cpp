@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SortingLayers.h"
+#include "game/debug/DebugComponents.h"
 #include "game/foundation/components/FoundationUiComponents.h"
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
@@ -25,6 +26,10 @@
 #include "game/startup/context/SceneContext.h"
 #include "game/ui/UiFrameworkComponents.h"
 #include "game/ui/WidgetComponents.h"
+
+#ifdef QF_DEVELOPMENT_BUILD
+#include "engine/debugpanel/DebugPanel.h"
+#endif
 
 namespace qf {
 
@@ -45,6 +50,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     engine::anim::RegisterAnimComponents(registry);
     engine::navigation::RegisterNavigationComponents(registry);
     RegisterGameplayComponents(registry);
+    RegisterDebugComponents(registry);
 }
 
 }  // namespace
@@ -101,6 +107,9 @@ GameRuntime::~GameRuntime() {
         Logger::Exception(error, "GameRuntime");
     }
     _contexts.reset();
+#ifdef QF_DEVELOPMENT_BUILD
+    engine::debugpanel::DebugPanel::Shutdown();
+#endif
     _ui->Detach();
     _ui.reset();
     _audioHook->Dispose();

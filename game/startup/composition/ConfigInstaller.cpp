@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalSecrets.h"
 #include "game/ads/AdvertisementConfig.h"
+#include "game/debug/savegames/DebugSavegameConfig.h"
 #include "game/economy/EnergyConfig.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/device/PlatformProvider.h"
@@ -113,6 +114,11 @@ ConfigInstaller::Binder LoadCameraConfig(const std::filesystem::path& file, cons
     });
 }
 
+ConfigInstaller::Binder LoadDebugSavegameConfig(const std::filesystem::path& file,
+                                                const std::string& source) {
+    return BindAll(DebugSavegameConfig::Load(file, source));
+}
+
 }  // namespace
 
 void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& fields) {
@@ -121,10 +127,15 @@ void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& 
 
 const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses() {
     static const std::vector<ConfigClass> classes{
-        {"AppConfig", LoadAppConfig},       {"AdvertisementConfig", LoadAdvertisementConfig},
-        {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
-        {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
-        {"CameraConfig", LoadCameraConfig}, {"EnemyConfig", LoadEnemyConfig},
+        {"AppConfig", LoadAppConfig},
+        {"AdvertisementConfig", LoadAdvertisementConfig},
+        {"AudioConfig", LoadAudioConfig},
+        {"EnergyConfig", LoadEnergyConfig},
+        {"PlayerConfig", LoadPlayerConfig},
+        {"CharacterConfig", LoadCharacterConfig},
+        {"CameraConfig", LoadCameraConfig},
+        {"EnemyConfig", LoadEnemyConfig},
+        {"DebugSavegameConfig", LoadDebugSavegameConfig},
     };
     return classes;
 }

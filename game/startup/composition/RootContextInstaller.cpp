@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/analytics/attribution/AdjustService.h"
 #include "game/analytics/attribution/FacebookService.h"
+#include "game/debug/DebugInstaller.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/foundation/device/EnvironmentProvider.h"
@@ -86,6 +87,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     ToasterMessageInstaller().InstallBindings(container);
     DialogsInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
+    DebugInstaller().InstallBindings(container);
 }
 
 }  // namespace qf

@@ -6,6 +6,10 @@
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/InfoCheatContainer.h"
+#endif
+
 namespace qf {
 
 void SavegameContextInstaller::InstallBindings(engine::di::Container& container) {
@@ -23,6 +27,9 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
 
     LocalAnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<InfoCheatContainer>(container);
+#endif
 }
 
 }  // namespace qf

@@ -23,10 +23,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
-                                            "config/AudioConfig.json",  "config/EnergyConfig.json",
-                                            "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json", "config/EnemyConfig.json"};
+const std::vector<std::string> AuthoredList{
+    "config/AppConfig.json",    "config/AdvertisementConfig.json", "config/AudioConfig.json",
+    "config/EnergyConfig.json", "config/PlayerConfig.json",        "config/CharacterConfig.json",
+    "config/CameraConfig.json", "config/EnemyConfig.json",         "config/DebugSavegameConfig.json"};
 
 struct ConfigCase {
     const char* name;
