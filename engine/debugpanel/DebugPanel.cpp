@@ -30,6 +30,7 @@ std::string Label(std::string_view text) {
 }
 
 constexpr float kMargin = 8;
+constexpr float kTop = 48;
 constexpr std::size_t kEditCapacity = 1024;
 
 }  // namespace
@@ -194,7 +195,8 @@ void DebugPanel::Draw() {
     ImGui::End();
     if (!_open) return;
 
-    ImGui::SetNextWindowPos(ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
+    // Below the corner button, which stays reachable while the window is open.
+    ImGui::SetNextWindowPos(ImVec2(kMargin, kTop), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(
         ImVec2(std::min(520.0f, io.DisplaySize.x - 2 * kMargin), io.DisplaySize.y * 0.6f),
         ImGuiCond_FirstUseEver);
