@@ -7,6 +7,7 @@
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
 
 #ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/GraphicsCheatContainer.h"
 #include "game/debug/cheats/InfoCheatContainer.h"
 #endif
 
@@ -28,6 +29,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     LocalAnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
 #ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<GraphicsCheatContainer>(container);
     BindCheatContainer<InfoCheatContainer>(container);
 #endif
 }

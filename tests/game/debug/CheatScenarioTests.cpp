@@ -12,6 +12,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/ForcedCrash.h"
 #include "engine/device/PreferenceStore.h"
+#include "engine/render/QualitySettings.h"
 #include "game/debug/cheats/CrashlyticsCheatContainer.h"
 #include "game/economy/CurrencyType.h"
 #include "game/persistence/savegame/Savegame.h"
@@ -55,7 +56,8 @@ class CheatScenarioTest : public ::testing::Test {
 
 TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     ASSERT_NE(panel, nullptr) << "a development build starts the panel";
-    EXPECT_THAT(panel->Categories(), ElementsAre("Crashlytics", "Info", "Player Prefs", "Savegame", "Time"));
+    EXPECT_THAT(panel->Categories(),
+                ElementsAre("Crashlytics", "Graphics", "Info", "Player Prefs", "Savegame", "Time"));
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
@@ -116,6 +118,26 @@ TEST_F(CheatScenarioTest, EveryCheatDoesWhatItSays) {
     for (const auto& line : log.Of(LogKind::Error))
         EXPECT_THAT(line.description, ::testing::Not(HasSubstr("\"Currencies\"")))
             << "no savegame text in the log";
+}
+
+TEST_F(CheatScenarioTest, TheQualityLevelGoesRoundAndTheGameCameraSwitchesItsPostProcessing) {
+    ASSERT_EQ(engine::render::QualitySettings::Levels().size(), 3u);
+    ASSERT_EQ(engine::render::QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("High")));
+    EXPECT_FALSE(panel->SetValue("Graphics", "CurrentQuality", std::string("Low"))) << "read only";
+    EXPECT_TRUE(panel->Press("Graphics", "SwitchQualitySettings"));
+    EXPECT_EQ(engine::render::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("Low")));
+    EXPECT_TRUE(panel->Press("Graphics", "SwitchQualitySettings"));
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("Medium")));
+    engine::render::QualitySettings::SetQualityLevel(2);
+
+    EXPECT_TRUE(panel->SetValue("Graphics", "PostProcessing", true));
+    world.Game().RunFrames(1);
+    EXPECT_TRUE(world.Game().Render().Renderer().Stats().PostProcessed);
+    EXPECT_TRUE(panel->SetValue("Graphics", "PostProcessing", false));
+    world.Game().RunFrames(1);
+    EXPECT_FALSE(world.Game().Render().Renderer().Stats().PostProcessed);
 }
 
 TEST_F(CheatScenarioTest, ASavegameFromTheClipboardReplacesTheLiveOneUnlessItIsNoneOrAScreenSwitches) {
