@@ -13,6 +13,8 @@
 #include "engine/debugpanel/DebugPanel.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
+#include "game/debug/cheats/GraphicsCheatContainer.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace qf {
 namespace {
@@ -126,6 +128,18 @@ TEST_F(CheatContainerTest, HandlersAddedFromManyThreadsAreAllKept) {
     for (auto& thread : threads) thread.join();
     cheats.Announce("Value");
     EXPECT_EQ(raised.load(), 100);
+}
+
+TEST_F(CheatContainerTest, AnOptionWithNothingToActOnLogsInsteadOfThrowing) {
+    auto logger = std::make_shared<testing::RecordingLogger>();
+    GraphicsCheatContainer graphics(nullptr, logger);
+    graphics.Initialize();
+    EXPECT_EQ(panel->Value("Graphics", "PostProcessing"), engine::debugpanel::OptionValue(false));
+    EXPECT_NO_THROW(panel->SetValue("Graphics", "PostProcessing", true));
+    EXPECT_EQ(panel->Value("Graphics", "PostProcessing"), engine::debugpanel::OptionValue(false));
+    ASSERT_EQ(logger->Entries().size(), 1u);
+    EXPECT_EQ(logger->Entries().front().Kind, LogKind::Error);
+    graphics.Dispose();
 }
 
 }  // namespace

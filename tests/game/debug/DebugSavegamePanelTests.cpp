@@ -133,5 +133,14 @@ TEST_F(DebugSavegamePanelTest, TextThatIsNoSavegameLeavesTheSavegameAndThePanelA
     EXPECT_EQ(DataOf(world.Savegames()->GetSavegameJsonString()), before);
 }
 
+TEST_F(DebugSavegamePanelTest, NoSavegameIsLoadedWhileAScreenSwitches) {
+    world.SceneService()->SwitchToGameplayScene();
+    presenter->LoadSavegame(
+        world.Game().RootContainer()->Resolve<IDebugSavegameConfig>()->Savegames().at(1).Savegame());
+    EXPECT_EQ(Coins(), 0);
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay)) << "the switch runs on undisturbed";
+    EXPECT_EQ(Coins(), 0);
+}
+
 }  // namespace
 }  // namespace qf
