@@ -1,10 +1,15 @@
 #include "game/startup/composition/SavegameContextInstaller.h"
 
+#include "game/economy/energy/EnergyInstaller.h"
+#include "game/economy/processors/ItemsInstaller.h"
+#include "game/economy/transactions/TransactionProcessor.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
+#include "game/ui/hud/HudModels.h"
+#include "game/ui/hud/HudPresenters.h"
 
 #ifdef QF_DEVELOPMENT_BUILD
 #include "game/debug/cheats/GraphicsCheatContainer.h"
@@ -25,9 +30,14 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     BindSavegame<InterstitialSavegame>(container,
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
+    BindInterfacesAsSingleTo<TransactionProcessor>(container);
 
+    EnergyInstaller().InstallBindings(container);
     LocalAnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
+    ItemsInstaller().InstallBindings(container);
+    DelayedHudModelInstaller().InstallBindings(container);
+    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
 #ifdef QF_DEVELOPMENT_BUILD
     BindCheatContainer<GraphicsCheatContainer>(container);
     BindCheatContainer<InfoCheatContainer>(container);
