@@ -12,6 +12,7 @@
 #include "game/ui/hud/HudPresenters.h"
 
 #ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/GameCheatContainer.h"
 #include "game/debug/cheats/GraphicsCheatContainer.h"
 #include "game/debug/cheats/InfoCheatContainer.h"
 #endif
@@ -39,6 +40,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     DelayedHudModelInstaller().InstallBindings(container);
     BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
 #ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<GameCheatContainer>(container);
     BindCheatContainer<GraphicsCheatContainer>(container);
     BindCheatContainer<InfoCheatContainer>(container);
 #endif

@@ -15,6 +15,9 @@
 #include "engine/render/QualitySettings.h"
 #include "game/debug/cheats/CrashlyticsCheatContainer.h"
 #include "game/economy/CurrencyType.h"
+#include "game/economy/currencies/ICurrenciesPersistence.h"
+#include "game/economy/energy/IDiscountedEnergyModel.h"
+#include "game/economy/energy/IEnergyModel.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
@@ -40,6 +43,8 @@ class CheatScenarioTest : public ::testing::Test {
     }
     ~CheatScenarioTest() override { engine::device::Clipboard::SetText(""); }
 
+    std::shared_ptr<IEnergyModel> Energy() { return world.SavegameContainer()->Resolve<IEnergyModel>(); }
+
     int Coins() {
         return world.Savegames()->Savegame()->Data->Currencies->Currencies.at(CurrencyType::Coins);
     }
@@ -57,7 +62,7 @@ class CheatScenarioTest : public ::testing::Test {
 TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     ASSERT_NE(panel, nullptr) << "a development build starts the panel";
     EXPECT_THAT(panel->Categories(),
-                ElementsAre("Crashlytics", "Graphics", "Info", "Player Prefs", "Savegame", "Time"));
+                ElementsAre("Crashlytics", "Game", "Graphics", "Info", "Player Prefs", "Savegame", "Time"));
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
@@ -104,6 +109,32 @@ TEST_F(CheatScenarioTest, EveryCheatDoesWhatItSays) {
          [&] { EXPECT_TRUE(panel->Press("Savegame", "CopySavegameToClipboard")); },
          [&] {
              EXPECT_EQ(engine::device::Clipboard::GetText(), world.Savegames()->GetSavegameJsonString());
+         }},
+        {"Game", "GiveMeLotsOfCoins",
+         [&] {
+             world.SavegameContainer()->Resolve<ICurrenciesPersistence>()->AddCurrency(12345,
+                                                                                       CurrencyType::Coins);
+             EXPECT_TRUE(panel->Press("Game", "GiveMeLotsOfCoins"));
+         },
+         [&] { EXPECT_EQ(Coins(), 99999) << "exactly, whatever the balance was"; }},
+        {"Game", "RemoveAllMyCoins", [&] { EXPECT_TRUE(panel->Press("Game", "RemoveAllMyCoins")); },
+         [&] { EXPECT_EQ(Coins(), 0); }},
+        {"Game", "ZeroEnergy", [&] { EXPECT_TRUE(panel->Press("Game", "ZeroEnergy")); },
+         [&] { EXPECT_EQ(Energy()->CurrentAmount()->Value(), 0); }},
+        {"Game", "FiveSecondsToRecharge", [&] { EXPECT_TRUE(panel->Press("Game", "FiveSecondsToRecharge")); },
+         [&] {
+             world.Game().RunFrames(6 * 60);
+             EXPECT_GE(Energy()->CurrentAmount()->Value(), 1) << "a life five seconds later";
+         }},
+        {"Game", "RestoreEnergy", [&] { EXPECT_TRUE(panel->Press("Game", "RestoreEnergy")); },
+         [&] { EXPECT_EQ(Energy()->CurrentAmount()->Value(), Energy()->MaxEnergy()); }},
+        {"Game", "DiscountedEnergyCheat",
+         [&] { EXPECT_TRUE(panel->SetValue("Game", "DiscountedEnergyCheat", true)); },
+         [&] {
+             EXPECT_TRUE(world.SavegameContainer()
+                             ->Resolve<ICheatDiscountedEnergyModel>()
+                             ->DiscountedEnergyEnabled());
+             EXPECT_EQ(panel->Value("Game", "DiscountedEnergyCheat"), OptionValue(true));
          }},
         {"Player Prefs", "ClearPreferences",
          [&] { EXPECT_TRUE(panel->Press("Player Prefs", "ClearPreferences")); },
