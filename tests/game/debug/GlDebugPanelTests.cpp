@@ -1,5 +1,6 @@
 #ifdef QF_DEVELOPMENT_BUILD
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "engine/debugpanel/DebugPanel.h"
 #include "engine/render/RenderRuntime.h"
+#include "engine/render/Window.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/ui/PixelFrame.h"
 
@@ -50,6 +52,45 @@ TEST(GlDebugPanelTest, TheOptionsPanelIsDrawnOverTheMainScreen) {
     EXPECT_GT(frame.Count(panelBody, Bright), 500) << "the options are legible text";
     const Region below{20, 20, 80, frame.size.y / 4};
     EXPECT_GT(frame.Count(below, NearTo(kMainBackground, 6)), below.Area() / 2);
+}
+
+// Presses go to the window as a player's would: on the corner button they are ImGui's, elsewhere
+// the game's.
+TEST(GlDebugPanelTest, APressOnTheCornerButtonOpensThePanelAndNeverReachesTheGame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    GameWorld::Options options = GameWorld::WithConsent();
+    options.headless = false;
+    GameWorld world(options);
+    GameRuntime& game = world.Boot();
+    if (game.IsHeadless()) GTEST_SKIP() << "no OpenGL 3.3 window";
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+    auto panel = engine::debugpanel::DebugPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    SDL_Window* window = game.Render().GetWindow()->Handle();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+
+    auto press = [&](int x, int y) {
+        SDL_WarpMouseInWindow(window, x, y);
+        game.RunFrames(3);
+        bool wentDown = false;
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+            SDL_PushEvent(&event);
+            game.RunFrames(1);
+            wentDown = wentDown || game.Render().Input().Pointer().WentDown;
+        }
+        return wentDown;
+    };
+    EXPECT_FALSE(press(width - 30, 20)) << "the game saw a press on the debug button";
+    EXPECT_TRUE(panel->IsOpen());
+    EXPECT_TRUE(press(width / 2, height - 30)) << "away from the panel the press is the game's";
 }
 
 }  // namespace
