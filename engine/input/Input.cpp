@@ -35,6 +35,7 @@ void Input::Gather() {
     _pointer.WentDown = false;
     _pointer.WentUp = false;
     _backPressed = false;
+    _debugKeyPressed = false;
     _scroll = {0, 0};
 
     // Events queued for later frames keep their place; the due ones are applied in queue order.
@@ -77,6 +78,9 @@ void Input::Apply(const InputEvent& event) {
         case InputEventKind::Back:
             _backPressed = true;
             break;
+        case InputEventKind::DebugKey:
+            _debugKeyPressed = true;
+            break;
         case InputEventKind::Scroll:
             _scroll += event.Position;
             break;
@@ -91,6 +95,7 @@ void Input::Reset() {
     _pointer.Delta = {0, 0};
     _previousPosition = _pointer.Position;
     _backPressed = false;
+    _debugKeyPressed = false;
     _scroll = {0, 0};
 }
 

@@ -31,7 +31,7 @@ struct PointerState {
     bool Held = false;      // pressed at the end of this frame
 };
 
-// Pointer and back-key state, updated once a frame from queued events: the window's events when
+// Pointer, back-key and debug-key state, updated once a frame from queued events: the window's events when
 // windowed, a script's when headless. A press and release in the same frame report both edges.
 class Input {
   public:
@@ -73,6 +73,7 @@ class Input {
     glm::vec2 PointerPositionBottomLeft() const;
 
     bool BackPressed() const noexcept { return _backPressed; }
+    bool DebugKeyPressed() const noexcept { return _debugKeyPressed; }
     glm::vec2 ScrollDelta() const noexcept { return _scroll; }
     std::size_t PendingCount() const noexcept { return _pending.size(); }
 
@@ -91,6 +92,7 @@ class Input {
     glm::vec2 _previousPosition{0, 0};
     glm::vec2 _scroll{0, 0};
     bool _backPressed = false;
+    bool _debugKeyPressed = false;
 };
 
 }  // namespace engine::input

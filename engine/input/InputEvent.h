@@ -11,7 +11,8 @@ enum class InputEventKind : std::uint8_t {
     PointerMove,
     PointerUp,
     Back,
-    Scroll,  // Position holds the wheel's delta
+    DebugKey,  // opens and closes the debug options panel of development builds
+    Scroll,    // Position holds the wheel's delta
 };
 
 // One thing the player did. Positions are window pixels with the origin at the top left.

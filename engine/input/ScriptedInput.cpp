@@ -33,6 +33,10 @@ void ScriptedInput::Drag(glm::vec2 from, glm::vec2 to, int frames, int framesLat
 
 void ScriptedInput::PressBack(int framesLater) { _input.Enqueue({InputEventKind::Back, {}}, framesLater); }
 
+void ScriptedInput::PressDebugKey(int framesLater) {
+    _input.Enqueue({InputEventKind::DebugKey, {}}, framesLater);
+}
+
 void ScriptedInput::Scroll(glm::vec2 delta, int framesLater) {
     _input.Enqueue({InputEventKind::Scroll, delta}, framesLater);
 }

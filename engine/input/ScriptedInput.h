@@ -20,6 +20,7 @@ class ScriptedInput {
     // Pressed at `from` in the next frame, moved in even steps, released at `to` `frames` frames later.
     void Drag(glm::vec2 from, glm::vec2 to, int frames, int framesLater = 0);
     void PressBack(int framesLater = 0);
+    void PressDebugKey(int framesLater = 0);
     void Scroll(glm::vec2 delta, int framesLater = 0);
 
   private:

@@ -62,6 +62,10 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
                 _input.Enqueue({InputEventKind::Back, {}});
                 return true;
             }
+            if (event.key.keysym.sym == SDLK_F1) {
+                _input.Enqueue({InputEventKind::DebugKey, {}});
+                return true;
+            }
             return false;
         default:
             return false;

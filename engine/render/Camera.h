@@ -20,6 +20,8 @@ struct CameraData {
     Color ClearColor{0.1f, 0.1f, 0.12f, 1};
     // Of several cameras offered in one frame, the highest depth draws.
     int Depth = 0;
+    // Draw the post-processing (a vignette) over what this camera sees.
+    bool PostProcessing = false;
 };
 
 struct Ray {

@@ -17,6 +17,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderList.h"
 
 namespace engine::render {
@@ -49,6 +50,25 @@ GLuint Compile(GLenum type, const std::string& source) {
     return shader;
 }
 
+GLuint Link(const std::string& vertexSource, const std::string& fragmentSource) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, fragment);
+    glLinkProgram(id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        throw std::runtime_error(std::string("Shader linking failed: ") + log.data());
+    }
+    return id;
+}
+
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1;
@@ -59,21 +79,7 @@ struct Program {
 
     void Build(const char* defines) {
         const std::string header = std::string("#version 330 core\n") + defines;
-        const GLuint vertex = Compile(GL_VERTEX_SHADER, header + gl::VertexShader);
-        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header + gl::FragmentShader);
-        id = glCreateProgram();
-        glAttachShader(id, vertex);
-        glAttachShader(id, fragment);
-        glLinkProgram(id);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            std::array<char, 2048> log{};
-            glGetProgramInfoLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            throw std::runtime_error(std::string("Shader linking failed: ") + log.data());
-        }
+        id = Link(header + gl::VertexShader, header + gl::FragmentShader);
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
         model = at("uModel");
         viewProjection = at("uViewProjection");
@@ -96,6 +102,45 @@ struct Program {
     }
 };
 
+// The camera's post-processing: a vignette that darkens the frame towards its corners, drawn over
+// the scene as one triangle covering the screen.
+const char* const kVignetteVertex = R"(#version 330 core
+out vec2 vPosition;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vPosition = corner * 2.0 - 1.0;
+    gl_Position = vec4(vPosition, 0.0, 1.0);
+}
+)";
+const char* const kVignetteFragment = R"(#version 330 core
+in vec2 vPosition;
+out vec4 fragColor;
+void main() {
+    float fall = smoothstep(0.55, 1.45, length(vPosition));
+    fragColor = vec4(0.0, 0.0, 0.0, 0.65 * fall);
+}
+)";
+
+struct VignetteProgram {
+    GLuint id = 0;
+    GLuint vao = 0;
+
+    void Build() {
+        id = Link(kVignetteVertex, kVignetteFragment);
+        glGenVertexArrays(1, &vao);
+    }
+
+    void Draw() const {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(id);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;
@@ -109,6 +154,7 @@ struct GpuMesh {
 struct GlRenderer::Impl {
     std::function<glm::ivec2()> drawableSize;
     std::array<Program, 3> programs;
+    VignetteProgram vignette;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     RenderStats stats;
     std::size_t bufferAllocations = 0;
@@ -198,13 +244,16 @@ struct GlRenderer::Impl {
     void GatherLights(const RenderList& list) {
         directionalCount = 0;
         pointCount = 0;
+        const QualityLevel& quality = QualitySettings::Current();
+        const int maxDirectional = std::min(quality.MaxDirectionalLights, gl::MaxDirectionalLights);
+        const int maxPoint = std::min(quality.MaxPointLights, gl::MaxPointLights);
         for (const auto& light : list.Lights()) {
             const glm::vec3 color = glm::vec3(light.LightColor) * light.Intensity;
-            if (light.Type == LightType::Directional && directionalCount < gl::MaxDirectionalLights) {
+            if (light.Type == LightType::Directional && directionalCount < maxDirectional) {
                 const float length = glm::length(light.Direction);
                 directions[directionalCount] = length > 0 ? light.Direction / length : glm::vec3(0, -1, 0);
                 directionalColors[directionalCount++] = color;
-            } else if (light.Type == LightType::Point && pointCount < gl::MaxPointLights) {
+            } else if (light.Type == LightType::Point && pointCount < maxPoint) {
                 pointPositions[pointCount] = light.Position;
                 pointRanges[pointCount] = light.Range;
                 pointColors[pointCount++] = color;
@@ -235,6 +284,7 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> drawableSize) : _impl(std::ma
     _impl->programs[static_cast<std::size_t>(ShaderKind::Lit)].Build("#define LIT\n");
     _impl->programs[static_cast<std::size_t>(ShaderKind::Unlit)].Build("");
     _impl->programs[static_cast<std::size_t>(ShaderKind::DashedRing)].Build("#define RING\n");
+    _impl->vignette.Build();
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -323,6 +373,10 @@ void GlRenderer::Render(RenderList& list) {
         const GpuMesh& gpu = impl.Prepare(mesh);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++impl.stats.DrawCalls;
+    }
+    if (list.Camera().PostProcessing) {
+        impl.vignette.Draw();
+        impl.stats.PostProcessed = true;
     }
 
     glBindVertexArray(0);

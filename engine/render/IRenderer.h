@@ -17,6 +17,8 @@ struct RenderStats {
     std::size_t TransparentItems = 0;
     std::size_t Lights = 0;
     bool HadCamera = false;
+    // The camera's post-processing was drawn over the frame.
+    bool PostProcessed = false;
 };
 
 // Draws a frame's render list. The GL renderer draws into the window; the null renderer, used when

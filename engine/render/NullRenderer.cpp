@@ -15,6 +15,7 @@ void NullRenderer::Render(RenderList& list) {
     _stats.TransparentItems = order.size() - list.OpaqueCount();
     // The GL renderer skips empty meshes and draws nothing without a camera; count the same way.
     if (!list.HasCamera()) return;
+    _stats.PostProcessed = list.Camera().PostProcessing;
     for (auto index : order) {
         if (!list.Items()[index].MeshData->Indices().empty()) ++_stats.DrawCalls;
     }

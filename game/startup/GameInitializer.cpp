@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/task/OperationCanceledException.h"
+#include "game/foundation/device/EnvironmentProvider.h"
 #include "game/foundation/device/IosAppTrackingTransparencyUtility.h"
 #include "game/foundation/logging/Logger.h"
 #include "game/foundation/probes/LoadingTimeService.h"
@@ -13,6 +14,11 @@
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/startup/context/ContextHierarchy.h"
 #include "game/startup/context/SceneContext.h"
+
+#ifdef QF_DEVELOPMENT_BUILD
+#include "engine/debugpanel/DebugPanel.h"
+#include "engine/loop/FrameLoop.h"
+#endif
 
 namespace qf {
 
@@ -52,6 +58,12 @@ void GameInitializer::CreateRootContext(std::shared_ptr<IFirebaseService> fireba
 engine::task::Task<> GameInitializer::LoadNormal(Refs refs, std::shared_ptr<StartupOutcome> outcome) {
     try {
         Required(refs.idText, "_idText").SetText(UserInfoService::Instance()->GetUserId());
+
+#ifdef QF_DEVELOPMENT_BUILD
+        // Before any context starts, so their cheat containers find it; release builds have none.
+        if (EnvironmentProvider::Instance()->IsDebugBuild())
+            engine::debugpanel::DebugPanel::Initialize(engine::loop::FrameLoop::Current());
+#endif
 
         // The consent panel's time is the player's, not the start-up's.
         LoadingTimeService& loadingTime = *LoadingTimeService::Instance();

@@ -18,6 +18,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/SortingLayers.h"
 #include "game/ads/network/TestAdScreenView.h"
+#include "game/debug/DebugComponents.h"
 #include "game/foundation/components/FoundationUiComponents.h"
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
@@ -28,6 +29,10 @@
 #include "game/startup/context/SceneContext.h"
 #include "game/ui/UiFrameworkComponents.h"
 #include "game/ui/WidgetComponents.h"
+
+#ifdef QF_DEVELOPMENT_BUILD
+#include "engine/debugpanel/DebugPanel.h"
+#endif
 
 namespace qf {
 
@@ -49,6 +54,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     engine::navigation::RegisterNavigationComponents(registry);
     RegisterGameplayComponents(registry);
     registry.Register<TestAdScreenView>("TestAdScreenView");
+    RegisterDebugComponents(registry);
 }
 
 }  // namespace
@@ -110,6 +116,9 @@ GameRuntime::~GameRuntime() {
         Logger::Exception(error, "GameRuntime");
     }
     _contexts.reset();
+#ifdef QF_DEVELOPMENT_BUILD
+    engine::debugpanel::DebugPanel::Shutdown();
+#endif
     _ui->Detach();
     _ui.reset();
     _audioHook->Dispose();

@@ -37,6 +37,9 @@ class ISceneManagementService {
     // Rebuilds the savegame context over the live savegame, then switches to the main scene. A
     // request made while a switch runs waits for it to end.
     virtual void ReloadSavegameScene() = 0;
+    // True from the request of a load, switch or savegame reload until it has ended. A service
+    // that never switches scenes need not say.
+    virtual bool IsSwitching() const { return false; }
 };
 
 }  // namespace qf

@@ -62,6 +62,7 @@ class SceneManagementService : public ISceneManagementService,
         int sceneIndexToLoad, engine::scene::Handle<engine::ui::CanvasGroup> rootCanvasGroup) override;
     void ReloadSavegameScene() override;
 
+    bool IsSwitching() const override { return _loading; }
     bool IsLoading() const { return _loading; }
     bool IsReloadQueued() const { return _reloadQueued; }
     // The overlay of the running switch; null between switches.

@@ -11,7 +11,8 @@ void Camera::DescribeFields(scene::FieldList<Camera>& fields) {
         .Add("_nearClip", &Camera::_nearClip)
         .Add("_farClip", &Camera::_farClip)
         .Color("_clearColor", &Camera::_clearColor)
-        .Add("_depth", &Camera::_depth);
+        .Add("_depth", &Camera::_depth)
+        .Add("_renderPostProcessing", &Camera::_renderPostProcessing);
 }
 
 std::optional<CameraData> Camera::Data() const {
@@ -26,7 +27,9 @@ std::optional<CameraData> Camera::Data() const {
     camera.Depth = _depth;
     camera.Position = GetTransform().Position();
     camera.Rotation = GetTransform().Rotation();
-    return camera.Data(static_cast<float>(width) / static_cast<float>(height));
+    CameraData data = camera.Data(static_cast<float>(width) / static_cast<float>(height));
+    data.PostProcessing = _renderPostProcessing;
+    return data;
 }
 
 std::optional<glm::vec3> Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -21,6 +21,9 @@ class Camera : public scene::Component {
     float FieldOfView() const noexcept { return _fieldOfView; }
     void SetFieldOfView(float degrees) noexcept { _fieldOfView = degrees; }
     int Depth() const noexcept { return _depth; }
+    // Whether the post-processing is drawn over this camera's view; authored "_renderPostProcessing".
+    bool RenderPostProcessing() const noexcept { return _renderPostProcessing; }
+    void SetRenderPostProcessing(bool enabled) noexcept { _renderPostProcessing = enabled; }
 
     // For the current screen; nullopt while the screen is 0×0 (minimised).
     std::optional<CameraData> Data() const;
@@ -38,6 +41,7 @@ class Camera : public scene::Component {
     float _farClip = 1000;
     glm::vec4 _clearColor{0.1f, 0.1f, 0.12f, 1};
     int _depth = 0;
+    bool _renderPostProcessing = false;
 
     rx::DisposablePtr _collector;
 };

@@ -10,6 +10,10 @@
 #include "game/persistence/savegame/SavegameService.h"
 #include "game/persistence/savegame/migrations/SavegameMigrator.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/SavegameCheatContainer.h"
+#endif
+
 namespace qf {
 
 void SavegameServiceInstaller::InstallBindings(engine::di::Container& container) {
@@ -20,6 +24,9 @@ void SavegameServiceInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<SavegameMigrator>(container);
     BindInterfacesAsSingleTo<SavegameService>(container);
     BindInterfacesAsSingleTo<SavegameSaveScheduler>(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<SavegameCheatContainer>(container);
+#endif
 }
 
 }  // namespace qf

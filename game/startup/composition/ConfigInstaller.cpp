@@ -13,6 +13,7 @@
 #include "game/ads/AdvertisementConfig.h"
 #include "game/ads/max/MaxConfig.h"
 #include "game/analytics/AnalyticsConfig.h"
+#include "game/debug/savegames/DebugSavegameConfig.h"
 #include "game/economy/EnergyConfig.h"
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/ItemCatalog.h"
@@ -244,6 +245,11 @@ ConfigInstaller::Binder LoadCameraConfig(const std::filesystem::path& file, cons
     });
 }
 
+ConfigInstaller::Binder LoadDebugSavegameConfig(const std::filesystem::path& file,
+                                                const std::string& source) {
+    return BindAll(DebugSavegameConfig::Load(file, source));
+}
+
 }  // namespace
 
 void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& fields) {
@@ -264,6 +270,7 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"EnemyConfig", LoadEnemyConfig},
         {"ItemCatalog", LoadItemCatalog},
         {"IgpCatalogue", LoadIgpCatalogue},
+        {"DebugSavegameConfig", LoadDebugSavegameConfig},
     };
     return classes;
 }

@@ -11,6 +11,7 @@
 #include "game/ads/max/MaxVideoService.h"
 #include "game/analytics/attribution/AdjustService.h"
 #include "game/analytics/attribution/FacebookService.h"
+#include "game/debug/DebugInstaller.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/foundation/device/EnvironmentProvider.h"
@@ -98,6 +99,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     ToasterMessageInstaller().InstallBindings(container);
     DialogsInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
+    DebugInstaller().InstallBindings(container);
 }
 
 }  // namespace qf

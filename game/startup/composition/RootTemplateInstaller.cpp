@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalSecrets.h"
 #include "game/analytics/attribution/AdjustView.h"
+#include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/services/audio/AudioPlayer.h"
 #include "game/startup/composition/SavegameContextView.h"
@@ -35,6 +36,8 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
         .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
+        .Template("_debugSavegamePanelView", &RootTemplateInstaller::_debugSavegamePanelView)
+        .Template("_debugSavegameItemView", &RootTemplateInstaller::_debugSavegameItemView)
         .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
 }
 
@@ -52,6 +55,8 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
     container.Bind<LoadingScreenView>().FromInstance(
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
     BindTemplate<ToasterMessageView>(container, _toasterMessageView);
+    BindTemplate<DebugSavegamePanelView>(container, _debugSavegamePanelView);
+    BindViewPool<DebugSavegameItemView>(container, _debugSavegameItemView, 0);
     BindViewPool<DialogsView>(container, _dialogsView, 0);
 }
 

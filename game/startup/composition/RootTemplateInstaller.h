@@ -10,6 +10,8 @@
 namespace qf {
 
 class AudioPlayer;
+class DebugSavegameItemView;
+class DebugSavegamePanelView;
 class DialogsView;
 class LoadingScreenView;
 class RaycastBlockerView;
@@ -37,6 +39,8 @@ class RootTemplateInstaller final : public MonoInstaller {
     engine::scene::Handle<SavegameContextView> _savegameContextView;
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
     engine::scene::Handle<ToasterMessageView> _toasterMessageView;
+    engine::scene::Handle<DebugSavegamePanelView> _debugSavegamePanelView;
+    engine::scene::Handle<DebugSavegameItemView> _debugSavegameItemView;
     engine::scene::Handle<DialogsView> _dialogsView;
 };
 

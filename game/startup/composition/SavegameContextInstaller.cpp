@@ -13,6 +13,12 @@
 #include "game/ui/hud/HudModels.h"
 #include "game/ui/hud/HudPresenters.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/GameCheatContainer.h"
+#include "game/debug/cheats/GraphicsCheatContainer.h"
+#include "game/debug/cheats/InfoCheatContainer.h"
+#endif
+
 namespace qf {
 
 void SavegameContextInstaller::InstallBindings(engine::di::Container& container) {
@@ -37,6 +43,11 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
     BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<GameCheatContainer>(container);
+    BindCheatContainer<GraphicsCheatContainer>(container);
+    BindCheatContainer<InfoCheatContainer>(container);
+#endif
 }
 
 }  // namespace qf

@@ -102,5 +102,15 @@ TEST_F(SdlInputSourceTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     EXPECT_FALSE(input.BackPressed());
 }
 
+TEST_F(SdlInputSourceTest, F1IsTheDebugKeyForOneFrame) {
+    EXPECT_TRUE(source.HandleEvent(Key(SDLK_F1)));
+    input.Gather();
+    EXPECT_TRUE(input.DebugKeyPressed());
+    EXPECT_FALSE(input.BackPressed());
+    EXPECT_FALSE(source.HandleEvent(Key(SDLK_F1, 1)));
+    input.Gather();
+    EXPECT_FALSE(input.DebugKeyPressed());
+}
+
 }  // namespace
 }  // namespace engine::input

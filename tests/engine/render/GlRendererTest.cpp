@@ -20,6 +20,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRuntime.h"
 
 namespace engine::render {
@@ -63,7 +64,9 @@ class GlRendererTest : public ::testing::Test {
         camera.ClearColor = {0, 0, 0, 1};
         cameraHook = runtime->World().AddCollector([this](RenderList& list) {
             const glm::ivec2 size = runtime->Renderer().DrawableSize();
-            list.SetCamera(camera.Data(static_cast<float>(size.x) / static_cast<float>(size.y)));
+            CameraData data = camera.Data(static_cast<float>(size.x) / static_cast<float>(size.y));
+            data.PostProcessing = postProcessing;
+            list.SetCamera(data);
             list.SetAmbient(ambient);
             for (const auto& light : lights) list.AddLight(light);
         });
@@ -95,6 +98,7 @@ class GlRendererTest : public ::testing::Test {
     PerspectiveCamera camera;
     Color ambient{0.2f, 0.2f, 0.2f, 1};
     std::vector<LightData> lights;
+    bool postProcessing = false;
     rx::DisposablePtr cameraHook;
     rx::DisposablePtr readBack;
     Pixels pixels;
@@ -129,6 +133,41 @@ TEST_F(GlRendererTest, DrawsALitBoxOverTheClearColour) {
     }
     EXPECT_GT(covered, static_cast<std::size_t>(size.x * size.y / 4 / 20));
     EXPECT_GE(shades.size(), 3u);
+}
+
+TEST_F(GlRendererTest, PostProcessingDarkensTheCornersAndLeavesTheCentre) {
+    const Mesh quad = Primitives::Make(PrimitiveKind::Quad);
+    Material white(ShaderKind::Unlit, {1, 1, 1, 1});
+    auto draw = runtime->World().AddCollector(
+        [&](RenderList& list) { list.Add(quad, white, glm::scale(glm::mat4(1), glm::vec3(10))); });
+    LookDownFrom(1);
+    loop.Run(1);
+    EXPECT_FALSE(runtime->Renderer().Stats().PostProcessed);
+    EXPECT_TRUE(Near(At(pixels, size, 1, 1), {255, 255, 255}));
+    postProcessing = true;
+    loop.Run(1);
+    EXPECT_TRUE(runtime->Renderer().Stats().PostProcessed);
+    EXPECT_TRUE(Near(At(pixels, size, size.x / 2, size.y / 2), {255, 255, 255}));
+    EXPECT_LT(At(pixels, size, 1, 1).r, 160);
+}
+
+TEST_F(GlRendererTest, TheQualityLevelCapsTheLightsThatReachTheShaders) {
+    const Mesh quad = Primitives::Make(PrimitiveKind::Quad);
+    Material grey(ShaderKind::Lit, {0.5f, 0.5f, 0.5f, 1});
+    auto draw = runtime->World().AddCollector(
+        [&](RenderList& list) { list.Add(quad, grey, glm::scale(glm::mat4(1), glm::vec3(10))); });
+    LightData down;
+    down.Direction = {0, -1, 0};
+    down.Intensity = 0.4f;
+    lights = {down, down};
+    LookDownFrom(1);
+    QualitySettings::SetQualityLevel(0);
+    loop.Run(1);
+    const int low = At(pixels, size, size.x / 2, size.y / 2).r;
+    QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::Levels().size()) - 1);
+    loop.Run(1);
+    const int high = At(pixels, size, size.x / 2, size.y / 2).r;
+    EXPECT_GT(high, low + 20) << "the cheapest level lights with one sun, the best with both";
 }
 
 TEST_F(GlRendererTest, OneSidedQuadShowsOnlyItsUpperSide) {

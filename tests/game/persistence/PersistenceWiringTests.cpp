@@ -11,6 +11,7 @@
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
+#include "tests/game/foundation/FoundationTestDoubles.h"
 #include "tests/game/persistence/SavegameTestSupport.h"
 
 namespace qf::persistence_testing {
@@ -33,6 +34,8 @@ class PersistenceWiringTest : public ::testing::Test {
             container.Bind<IPlatformProvider>().FromInstance(std::make_shared<FakePlatformProvider>());
             container.Bind<IEnergyConfig>().FromInstance(std::make_shared<FakeEnergyConfig>(4));
             container.Bind<ILogger>().FromInstance(environment.logger);
+            // The savegame cheats of development builds ask for it.
+            container.Bind<ISceneManagementService>().To<doubles::FakeSceneManagementService>().AsSingle();
         });
         root.AddInstaller(std::make_shared<SavegameMigrations>());
         root.AddInstaller(std::make_shared<SavegameServiceInstaller>());

@@ -32,7 +32,8 @@ const std::vector<std::string> AuthoredList{
     "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
     "config/AnalyticsConfig.json", "config/AudioConfig.json",         "config/EnergyConfig.json",
     "config/PlayerConfig.json",    "config/CharacterConfig.json",     "config/CameraConfig.json",
-    "config/EnemyConfig.json",     "config/ItemCatalog.json",         "config/IgpCatalogue.json"};
+    "config/EnemyConfig.json",     "config/ItemCatalog.json",         "config/IgpCatalogue.json",
+    "config/DebugSavegameConfig.json"};
 
 // The authored energy settings with one member replaced or added.
 std::string Energy(const std::string& member, const std::string& value) {

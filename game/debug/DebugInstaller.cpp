@@ -1,0 +1,23 @@
+#include "game/debug/DebugInstaller.h"
+
+#include "game/debug/savegames/DebugSavegamePanelPresenter.h"
+#include "game/foundation/container/BindingExtensions.h"
+
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/CrashlyticsCheatContainer.h"
+#include "game/debug/cheats/PreferencesCheatContainer.h"
+#include "game/debug/cheats/TimeCheatContainer.h"
+#endif
+
+namespace qf {
+
+void DebugInstaller::InstallBindings(engine::di::Container& container) {
+    BindInterfacesAsSingleTo<DebugSavegamePanelPresenter>(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<CrashlyticsCheatContainer>(container);
+    BindCheatContainer<PreferencesCheatContainer>(container);
+    BindCheatContainer<TimeCheatContainer>(container);
+#endif
+}
+
+}  // namespace qf

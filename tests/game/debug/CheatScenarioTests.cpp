@@ -1,0 +1,220 @@
+#ifdef QF_DEVELOPMENT_BUILD
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/debugpanel/DebugPanel.h"
+#include "engine/device/Clipboard.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/ForcedCrash.h"
+#include "engine/device/PreferenceStore.h"
+#include "engine/render/QualitySettings.h"
+#include "game/debug/cheats/CrashlyticsCheatContainer.h"
+#include "game/economy/CurrencyType.h"
+#include "game/economy/currencies/ICurrenciesPersistence.h"
+#include "game/economy/energy/IDiscountedEnergyModel.h"
+#include "game/economy/energy/IEnergyModel.h"
+#include "game/persistence/savegame/Savegame.h"
+#include "tests/game/startup/GameWorld.h"
+#include "tests/game/startup/StartupTestSupport.h"
+
+namespace qf {
+namespace {
+
+using engine::debugpanel::DebugPanel;
+using engine::debugpanel::OptionValue;
+using startup_testing::AppLogCapture;
+using startup_testing::GameWorld;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The whole development build settled on the main screen, its debug panel filled by the root and
+// savegame contexts.
+class CheatScenarioTest : public ::testing::Test {
+  protected:
+    CheatScenarioTest() : world(GameWorld::WithConsent()) {
+        world.Boot();
+        EXPECT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+        panel = DebugPanel::Instance();
+    }
+    ~CheatScenarioTest() override { engine::device::Clipboard::SetText(""); }
+
+    std::shared_ptr<IEnergyModel> Energy() { return world.SavegameContainer()->Resolve<IEnergyModel>(); }
+
+    int Coins() {
+        return world.Savegames()->Savegame()->Data->Currencies->Currencies.at(CurrencyType::Coins);
+    }
+
+    std::string SavegameWithCoins(int coins) {
+        auto json = nlohmann::json::parse(world.Savegames()->GetSavegameJsonString());
+        json["Data"]["Currencies"]["Currencies"]["0"] = coins;
+        return json.dump();
+    }
+
+    GameWorld world;
+    std::shared_ptr<DebugPanel> panel;
+};
+
+TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
+    ASSERT_NE(panel, nullptr) << "a development build starts the panel";
+    EXPECT_THAT(panel->Categories(),
+                ElementsAre("Crashlytics", "Game", "Graphics", "Info", "Player Prefs", "Savegame", "Time"));
+    std::vector<std::string> crashlytics;
+    for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
+    EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
+    std::vector<std::string> info;
+    for (const auto& option : panel->OptionsOf("Info")) info.push_back(option->Name());
+    EXPECT_THAT(info,
+                ElementsAre("Update Ids", "SavegameId: " + world.Savegames()->Savegame()->Id,
+                            "DeviceId: " + engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
+                            "FirebaseId: " + PreferencesManager::Instance()->FirebaseId()));
+}
+
+// Every option but the crash, pressed or set once: none throws and each leaves its effect.
+TEST_F(CheatScenarioTest, EveryCheatDoesWhatItSays) {
+    AppLogCapture log;
+    struct Case {
+        const char* category;
+        const char* option;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::string savegameId = world.Savegames()->Savegame()->Id;
+    const std::vector<Case> cases{
+        {"Crashlytics", "Log Error", [&] { EXPECT_TRUE(panel->Press("Crashlytics", "Log Error")); },
+         [&] {
+             ASSERT_FALSE(log.Of(LogKind::Error).empty());
+             EXPECT_THAT(log.Of(LogKind::Error).back().message, HasSubstr("Crashlytics Test Error"));
+         }},
+        {"Crashlytics", "_crashCategory",
+         [&] { EXPECT_TRUE(panel->SetValue("Crashlytics", "_crashCategory", 2)); },
+         [&] { EXPECT_EQ(panel->Value("Crashlytics", "_crashCategory"), OptionValue(2)); }},
+        {"Time", "TimeScale", [&] { EXPECT_TRUE(panel->SetValue("Time", "TimeScale", 0.5f)); },
+         [&] { EXPECT_EQ(world.Game().Loop().TimeScale(), 0.5f); }},
+        {"Time", "TimeScale", [&] { EXPECT_TRUE(panel->SetValue("Time", "TimeScale", -3.0f)); },
+         [&] {
+             EXPECT_EQ(world.Game().Loop().TimeScale(), 0.0f) << "time stops, it never runs backwards";
+             EXPECT_EQ(panel->Value("Time", "TimeScale"), OptionValue(0.0f));
+             panel->SetValue("Time", "TimeScale", 1.0f);
+         }},
+        {"Info", "SavegameId", [&] { EXPECT_TRUE(panel->Press("Info", "SavegameId: " + savegameId)); },
+         [&] { EXPECT_EQ(engine::device::Clipboard::GetText(), savegameId); }},
+        {"Info", "Update Ids", [&] { EXPECT_TRUE(panel->Press("Info", "Update Ids")); },
+         [&] { EXPECT_EQ(panel->OptionsOf("Info").size(), 4u) << "the ids are listed afresh, not twice"; }},
+        {"Savegame", "CopySavegameToClipboard",
+         [&] { EXPECT_TRUE(panel->Press("Savegame", "CopySavegameToClipboard")); },
+         [&] {
+             EXPECT_EQ(engine::device::Clipboard::GetText(), world.Savegames()->GetSavegameJsonString());
+         }},
+        {"Game", "GiveMeLotsOfCoins",
+         [&] {
+             world.SavegameContainer()->Resolve<ICurrenciesPersistence>()->AddCurrency(12345,
+                                                                                       CurrencyType::Coins);
+             EXPECT_TRUE(panel->Press("Game", "GiveMeLotsOfCoins"));
+         },
+         [&] { EXPECT_EQ(Coins(), 99999) << "exactly, whatever the balance was"; }},
+        {"Game", "RemoveAllMyCoins", [&] { EXPECT_TRUE(panel->Press("Game", "RemoveAllMyCoins")); },
+         [&] { EXPECT_EQ(Coins(), 0); }},
+        {"Game", "ZeroEnergy", [&] { EXPECT_TRUE(panel->Press("Game", "ZeroEnergy")); },
+         [&] { EXPECT_EQ(Energy()->CurrentAmount()->Value(), 0); }},
+        {"Game", "FiveSecondsToRecharge", [&] { EXPECT_TRUE(panel->Press("Game", "FiveSecondsToRecharge")); },
+         [&] {
+             world.Game().RunFrames(6 * 60);
+             EXPECT_GE(Energy()->CurrentAmount()->Value(), 1) << "a life five seconds later";
+         }},
+        {"Game", "RestoreEnergy", [&] { EXPECT_TRUE(panel->Press("Game", "RestoreEnergy")); },
+         [&] { EXPECT_EQ(Energy()->CurrentAmount()->Value(), Energy()->MaxEnergy()); }},
+        {"Game", "DiscountedEnergyCheat",
+         [&] { EXPECT_TRUE(panel->SetValue("Game", "DiscountedEnergyCheat", true)); },
+         [&] {
+             EXPECT_TRUE(world.SavegameContainer()
+                             ->Resolve<ICheatDiscountedEnergyModel>()
+                             ->DiscountedEnergyEnabled());
+             EXPECT_EQ(panel->Value("Game", "DiscountedEnergyCheat"), OptionValue(true));
+         }},
+        {"Player Prefs", "ClearPreferences",
+         [&] { EXPECT_TRUE(panel->Press("Player Prefs", "ClearPreferences")); },
+         [&] { EXPECT_FALSE(engine::device::PreferenceStore::Instance().HasKey("Gdpr.Accepted")); }},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.category) + " / " + entry.option);
+        EXPECT_NO_THROW(entry.act());
+        entry.check();
+        world.Game().RunFrames(2);
+    }
+    for (const auto& line : log.Of(LogKind::Error))
+        EXPECT_THAT(line.description, ::testing::Not(HasSubstr("\"Currencies\"")))
+            << "no savegame text in the log";
+}
+
+TEST_F(CheatScenarioTest, TheQualityLevelGoesRoundAndTheGameCameraSwitchesItsPostProcessing) {
+    ASSERT_EQ(engine::render::QualitySettings::Levels().size(), 3u);
+    ASSERT_EQ(engine::render::QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("High")));
+    EXPECT_FALSE(panel->SetValue("Graphics", "CurrentQuality", std::string("Low"))) << "read only";
+    EXPECT_TRUE(panel->Press("Graphics", "SwitchQualitySettings"));
+    EXPECT_EQ(engine::render::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("Low")));
+    EXPECT_TRUE(panel->Press("Graphics", "SwitchQualitySettings"));
+    EXPECT_EQ(panel->Value("Graphics", "CurrentQuality"), OptionValue(std::string("Medium")));
+    engine::render::QualitySettings::SetQualityLevel(2);
+
+    EXPECT_TRUE(panel->SetValue("Graphics", "PostProcessing", true));
+    world.Game().RunFrames(1);
+    EXPECT_TRUE(world.Game().Render().Renderer().Stats().PostProcessed);
+    EXPECT_TRUE(panel->SetValue("Graphics", "PostProcessing", false));
+    world.Game().RunFrames(1);
+    EXPECT_FALSE(world.Game().Render().Renderer().Stats().PostProcessed);
+}
+
+TEST_F(CheatScenarioTest, ASavegameFromTheClipboardReplacesTheLiveOneUnlessItIsNoneOrAScreenSwitches) {
+    AppLogCapture log;
+    engine::device::Clipboard::SetText("clipboard-secret-4711");
+    panel->Press("Savegame", "LoadSavegameFromClipboard");
+    EXPECT_FALSE(world.SceneService()->IsSwitching()) << "a text that is no savegame changes nothing";
+
+    engine::device::Clipboard::SetText(SavegameWithCoins(777));
+    world.SceneService()->SwitchToGameplayScene();
+    panel->Press("Savegame", "LoadSavegameFromClipboard");
+    EXPECT_EQ(Coins(), 0) << "refused while the switch runs";
+    ASSERT_FALSE(log.Of(LogKind::Error).empty());
+    EXPECT_THAT(log.Of(LogKind::Error).back().message, HasSubstr("scene switch"));
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
+
+    panel->Press("Savegame", "LoadSavegameFromClipboard");
+    EXPECT_EQ(Coins(), 777);
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main))
+        << "a replaced savegame goes back to the main screen";
+    EXPECT_NE(panel->Find("Info", "SavegameId: " + world.Savegames()->Savegame()->Id), nullptr)
+        << "the savegame context's cheats are rebuilt with the new savegame";
+    for (const auto& line : log.Of(LogKind::Error)) {
+        EXPECT_THAT(line.message + line.description, ::testing::Not(HasSubstr("clipboard-secret-4711")))
+            << "clipboard text is never logged";
+    }
+}
+
+TEST(DebugPanelStartTest, TheDevelopmentBuildStartsThePanelBeforeTheConsentPanelWaitsAndEndsItWithTheGame) {
+    {
+        GameWorld world;
+        world.Boot();
+        ASSERT_TRUE(world.Game().RunUntil([&] { return world.ConsentShown(); }, 120));
+        EXPECT_NE(DebugPanel::Instance(), nullptr);
+        EXPECT_EQ(world.Game().RootContainer(), nullptr) << "no context has started yet";
+    }
+    EXPECT_EQ(DebugPanel::Instance(), nullptr);
+}
+
+TEST(CrashlyticsCheatDeathTest, CrashEndsTheProcessWithTheChosenKind) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(engine::device::ForceCrash(engine::device::ForcedCrashCategory::Abort), "");
+    EXPECT_DEATH(engine::device::ForceCrash(engine::device::ForcedCrashCategory::FatalError), "");
+}
+
+}  // namespace
+}  // namespace qf
+
+#endif
