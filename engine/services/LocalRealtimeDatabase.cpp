@@ -24,8 +24,12 @@ constexpr int PushTimeChars = 8;
 constexpr int PushRandomChars = 12;
 
 task::Task<> EndAsScripted(TaskOutcome outcome, int latencyFrames, std::exception_ptr error) {
-    auto wait = WaitFrames(std::max(1, latencyFrames));
-    co_await wait;
+    try {
+        auto wait = WaitFrames(std::max(1, latencyFrames));
+        co_await wait;
+    } catch (const task::OperationCanceledException&) {
+        // The run is ending. The call was carried out when it was made; only the latency is cut short.
+    }
     if (outcome == TaskOutcome::Canceled) throw task::OperationCanceledException();
     if (outcome == TaskOutcome::Faulted) throw DatabaseError("The database call failed (scripted)");
     if (error) std::rethrow_exception(error);

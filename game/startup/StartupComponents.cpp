@@ -1,6 +1,7 @@
 #include "game/startup/StartupComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelView.h"
 #include "game/persistence/signin/AuthenticationView.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/composition/ConfigInstaller.h"
@@ -22,6 +23,8 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<GameInitializer>("GameInitializer");
     registry.Register<GdprPanelView>("GdprPanelView");
     registry.Register<AuthenticationView>("AuthenticationView");
+    registry.Register<CloudSaveConflictSelectionPanelView>("CloudSaveConflictSelectionPanelView");
+    registry.Register<CloudSavegameConflictSelectionView>("CloudSavegameConflictSelectionView");
     registry.Register<LoadingScreenView>("LoadingScreenView");
     registry.Register<SavegameContextView>("SavegameContextView");
     registry.Register<RootContextInstaller>("RootContextInstaller");

@@ -6,6 +6,7 @@
 #include "engine/services/LocalSecrets.h"
 #include "game/analytics/attribution/AdjustView.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelView.h"
 #include "game/services/audio/AudioPlayer.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -35,7 +36,9 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
         .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
-        .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
+        .Template("_dialogsView", &RootTemplateInstaller::_dialogsView)
+        .Template("_cloudSaveConflictSelectionPanelView",
+                  &RootTemplateInstaller::_cloudSaveConflictSelectionPanelView);
 }
 
 void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
@@ -53,6 +56,7 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
     BindTemplate<ToasterMessageView>(container, _toasterMessageView);
     BindViewPool<DialogsView>(container, _dialogsView, 0);
+    BindTemplate<CloudSaveConflictSelectionPanelView>(container, _cloudSaveConflictSelectionPanelView);
 }
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 namespace qf {
 
 class AudioPlayer;
+class CloudSaveConflictSelectionPanelView;
 class DialogsView;
 class LoadingScreenView;
 class RaycastBlockerView;
@@ -21,7 +22,8 @@ class ToasterMessageView;
 // switching copies itself (the savegame context and the loading overlay), bound as the templates.
 //
 // Authored fields: "_audioPlayer", "_raycastBlockerView", "_raycastMaskBlockerView",
-// "_savegameContextView", "_loadingScreenView", "_toasterMessageView", "_dialogsView" (templates)
+// "_savegameContextView", "_loadingScreenView", "_toasterMessageView", "_dialogsView",
+// "_cloudSaveConflictSelectionPanelView" (templates)
 // and "_adjustSettings" (the attribution settings file under the content folder).
 class RootTemplateInstaller final : public MonoInstaller {
   public:
@@ -38,6 +40,7 @@ class RootTemplateInstaller final : public MonoInstaller {
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
     engine::scene::Handle<ToasterMessageView> _toasterMessageView;
     engine::scene::Handle<DialogsView> _dialogsView;
+    engine::scene::Handle<CloudSaveConflictSelectionPanelView> _cloudSaveConflictSelectionPanelView;
 };
 
 }  // namespace qf

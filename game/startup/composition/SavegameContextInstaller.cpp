@@ -2,6 +2,8 @@
 
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/PersistenceInstaller.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelPresenter.h"
+#include "game/persistence/cloud/CloudSaveModel.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
@@ -20,6 +22,8 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     BindSavegame<InterstitialSavegame>(container,
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
+    BindInterfacesAsSingleTo<CloudSaveModel>(container);
+    BindInterfacesAsSingleTo<CloudSaveConflictSelectionPanelPresenter>(container);
 
     LocalAnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
