@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Image.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/cloud/CloudSaveConflictSelectionPanelView.h"
@@ -145,6 +147,36 @@ TEST_F(TwoDevicesTest, ClosingThePanelKeepsTheConflictForTheNextScene) {
     b.Game().RunFrames(10);
     EXPECT_TRUE(Panel(b)->Visible());
     EXPECT_EQ(Rows("/dev-cloudSave/"), rows) << "no pass ran while the conflict waited";
+}
+
+// Device B's conflict panel drawn for real (under Xvfb): both buttons and the highlighted
+// last-played times are on screen.
+TEST_F(TwoDevicesTest, GlTheConflictPanelIsDrawnWithBothChoicesAndTheirTimes) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    PlayOnA();
+    GameWorld::Options options = Device("device-b");
+    options.headless = false;
+    GameWorld b(options);
+    b.Boot();
+    if (b.Game().IsHeadless()) GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(b.RunUntilSettled(SceneIndex::Main));
+    ASSERT_TRUE(b.Game().RunUntil([&] { return Panel(b) && Panel(b)->Visible(); }, 120));
+    b.Game().RunFrames(40);
+    const auto file = backend.Path() / "conflict.png";
+    ASSERT_TRUE(b.Game().Render().RequestScreenshot(file, b.Game().Loop().FrameCount() + 1));
+    b.Game().RunFrames(3);
+    ASSERT_EQ(b.Game().Render().Screenshot(), engine::render::ScreenshotStatus::Written);
+
+    const auto image = engine::render::LoadImage(file);
+    ASSERT_TRUE(image);
+    // The template's colours: keep-cloud green, keep-this-device blue, the last-played orange.
+    std::map<std::uint32_t, int> counts;
+    for (size_t i = 0; i + 3 < image->Rgba.size(); i += 4)
+        ++counts[std::uint32_t(image->Rgba[i]) << 16 | std::uint32_t(image->Rgba[i + 1]) << 8 |
+                 image->Rgba[i + 2]];
+    EXPECT_GT(counts[0x3FA34D], 500) << "the keep-cloud button";
+    EXPECT_GT(counts[0x4D86BC], 500) << "the keep-this-device button";
+    EXPECT_GT(counts[0xFF6300], 20) << "the last-played times";
 }
 
 }  // namespace

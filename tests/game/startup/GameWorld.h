@@ -96,6 +96,8 @@ class GameWorld {
         // Another world's backend folder, for a second device of the same player.
         std::optional<std::filesystem::path> backendFolder;
         std::string deviceId = "test-device";
+        // False: a window when there is a display (the Gl* tests under Xvfb).
+        bool headless = true;
     };
 
     static Options WithConsent() {
@@ -136,7 +138,7 @@ class GameWorld {
         }
 
         GameRuntimeOptions runtimeOptions;
-        runtimeOptions.Headless = true;
+        runtimeOptions.Headless = options.headless;
         runtimeOptions.FixedDeltaTime = options.fixedDeltaTime;
         runtimeOptions.ContentRoot = options.contentRoot;
         if (options.withBlockers) {
