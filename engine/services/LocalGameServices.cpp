@@ -103,8 +103,6 @@ LocalGameServices::LocalGameServices(std::shared_ptr<GameServicesScript> script,
 
 LocalGameServices::~LocalGameServices() = default;
 
-GameServicesScript& LocalGameServices::Script() { return *_state->script; }
-
 void LocalGameServices::SetPrompt(Prompt prompt) { _state->prompt = std::move(prompt); }
 
 void LocalGameServices::InitializeInstance(const GameServicesClientConfig& config) {

@@ -62,8 +62,6 @@ class LocalGameServices : public IGameServices {
     std::string GetServerAuthCode() override;
     void SignOut() override;
 
-    GameServicesScript& Script();
-
   private:
     struct State;
     std::shared_ptr<State> _state;
