@@ -159,6 +159,8 @@ class GameWorld {
         runtime.reset();
         engine::device::PreferenceStore::Instance().Save();
         engine::services::Services::Reset();
+        // As a process that ends: the next test starts without this run's backend handles.
+        FirebaseService::ResetProcessHandlesForTests();
     }
 
     GameRuntime& Game() { return *runtime; }
