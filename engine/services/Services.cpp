@@ -8,6 +8,7 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSocialSdk.h"
 
 namespace engine::services {
@@ -23,12 +24,17 @@ struct Choice {
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
     std::shared_ptr<IAdNetwork> adNetwork;
+    std::shared_ptr<IGameServices> gameServices;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
         return deviceId ? *deviceId : device::DeviceInfo::Instance().DeviceUniqueIdentifier();
     }
     UtcClock Clock() { return clock ? clock : SystemUtcClock(); }
+    std::shared_ptr<IBackend> MakeBackend() {
+        if (!backend) backend = LocalBackend::InFolder(Folder(), Clock(), DeviceId());
+        return backend;
+    }
 };
 
 Choice& Shared() {
@@ -48,13 +54,13 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.attribution.reset();
     choice.socialSdk.reset();
     choice.adNetwork.reset();
+    choice.gameServices.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
-    if (!choice.backend) choice.backend = LocalBackend::InFolder(choice.Folder(), choice.Clock());
-    return choice.backend;
+    return choice.MakeBackend();
 }
 
 std::shared_ptr<IAttribution> Services::Attribution() {
@@ -78,6 +84,25 @@ std::shared_ptr<IAdNetwork> Services::AdNetwork() {
     std::lock_guard lock(choice.mutex);
     if (!choice.adNetwork) choice.adNetwork = LocalAdNetwork::InFolder(choice.Folder(), choice.Clock());
     return choice.adNetwork;
+}
+
+std::shared_ptr<IGameServices> Services::GameServices() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.gameServices) {
+        // The codes must land where the backend's accounts look for them.
+        std::shared_ptr<SqliteStore> store;
+        if (auto local = std::dynamic_pointer_cast<LocalBackend>(choice.MakeBackend()))
+            store = local->Store();
+        choice.gameServices = LocalGameServices::InFolder(choice.Folder(), std::move(store), choice.Clock());
+    }
+    return choice.gameServices;
+}
+
+void Services::SetGameServices(std::shared_ptr<IGameServices> gameServices) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.gameServices = std::move(gameServices);
 }
 
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
@@ -114,6 +139,7 @@ void Services::Reset() {
     choice.attribution.reset();
     choice.socialSdk.reset();
     choice.adNetwork.reset();
+    choice.gameServices.reset();
 }
 
 }  // namespace engine::services

@@ -1,6 +1,8 @@
 #include "game/startup/StartupComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelView.h"
+#include "game/persistence/signin/AuthenticationView.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/composition/GameplayContextInstaller.h"
@@ -21,6 +23,9 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<SceneContext>("SceneContext");
     registry.Register<GameInitializer>("GameInitializer");
     registry.Register<GdprPanelView>("GdprPanelView");
+    registry.Register<AuthenticationView>("AuthenticationView");
+    registry.Register<CloudSaveConflictSelectionPanelView>("CloudSaveConflictSelectionPanelView");
+    registry.Register<CloudSavegameConflictSelectionView>("CloudSavegameConflictSelectionView");
     registry.Register<LoadingScreenView>("LoadingScreenView");
     registry.Register<SavegameContextView>("SavegameContextView");
     registry.Register<RootContextInstaller>("RootContextInstaller");

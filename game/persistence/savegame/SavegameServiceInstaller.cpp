@@ -1,6 +1,7 @@
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 
 #include "game/foundation/container/BindingExtensions.h"
+#include "game/persistence/cloud/CloudSaveService.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameDataFactory.h"
 #include "game/persistence/savegame/SavegameFactory.h"
@@ -24,6 +25,7 @@ void SavegameServiceInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<SavegameMigrator>(container);
     BindInterfacesAsSingleTo<SavegameService>(container);
     BindInterfacesAsSingleTo<SavegameSaveScheduler>(container);
+    BindInterfacesAsSingleTo<CloudSaveService>(container);
 #ifdef QF_DEVELOPMENT_BUILD
     BindCheatContainer<SavegameCheatContainer>(container);
 #endif

@@ -31,6 +31,7 @@
 #include "game/gameplay/camera/CameraView.h"
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
+#include "game/persistence/signin/AuthInstaller.h"
 #include "game/services/audio/AudioService.h"
 #include "game/startup/SceneManagementService.h"
 #include "game/startup/UserInfoService.h"
@@ -98,6 +99,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     SavegameServiceInstaller().InstallBindings(container);
     ToasterMessageInstaller().InstallBindings(container);
     DialogsInstaller().InstallBindings(container);
+    AuthInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
     DebugInstaller().InstallBindings(container);
 }

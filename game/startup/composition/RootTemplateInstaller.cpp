@@ -7,6 +7,7 @@
 #include "game/analytics/attribution/AdjustView.h"
 #include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelView.h"
 #include "game/services/audio/AudioPlayer.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -38,7 +39,9 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
         .Template("_debugSavegamePanelView", &RootTemplateInstaller::_debugSavegamePanelView)
         .Template("_debugSavegameItemView", &RootTemplateInstaller::_debugSavegameItemView)
-        .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
+        .Template("_dialogsView", &RootTemplateInstaller::_dialogsView)
+        .Template("_cloudSaveConflictSelectionPanelView",
+                  &RootTemplateInstaller::_cloudSaveConflictSelectionPanelView);
 }
 
 void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
@@ -58,6 +61,7 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
     BindTemplate<DebugSavegamePanelView>(container, _debugSavegamePanelView);
     BindViewPool<DebugSavegameItemView>(container, _debugSavegameItemView, 0);
     BindViewPool<DialogsView>(container, _dialogsView, 0);
+    BindTemplate<CloudSaveConflictSelectionPanelView>(container, _cloudSaveConflictSelectionPanelView);
 }
 
 }  // namespace qf

@@ -10,6 +10,7 @@
 namespace qf {
 
 class AudioPlayer;
+class CloudSaveConflictSelectionPanelView;
 class DebugSavegameItemView;
 class DebugSavegamePanelView;
 class DialogsView;
@@ -23,7 +24,8 @@ class ToasterMessageView;
 // switching copies itself (the savegame context and the loading overlay), bound as the templates.
 //
 // Authored fields: "_audioPlayer", "_raycastBlockerView", "_raycastMaskBlockerView",
-// "_savegameContextView", "_loadingScreenView", "_toasterMessageView", "_dialogsView" (templates)
+// "_savegameContextView", "_loadingScreenView", "_toasterMessageView", "_dialogsView",
+// "_cloudSaveConflictSelectionPanelView" (templates)
 // and "_adjustSettings" (the attribution settings file under the content folder).
 class RootTemplateInstaller final : public MonoInstaller {
   public:
@@ -42,6 +44,7 @@ class RootTemplateInstaller final : public MonoInstaller {
     engine::scene::Handle<DebugSavegamePanelView> _debugSavegamePanelView;
     engine::scene::Handle<DebugSavegameItemView> _debugSavegameItemView;
     engine::scene::Handle<DialogsView> _dialogsView;
+    engine::scene::Handle<CloudSaveConflictSelectionPanelView> _cloudSaveConflictSelectionPanelView;
 };
 
 }  // namespace qf

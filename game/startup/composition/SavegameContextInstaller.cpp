@@ -7,6 +7,8 @@
 #include "game/economy/transactions/TransactionProcessor.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/PersistenceInstaller.h"
+#include "game/persistence/cloud/CloudSaveConflictSelectionPanelPresenter.h"
+#include "game/persistence/cloud/CloudSaveModel.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
@@ -35,6 +37,8 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
     BindInterfacesAsSingleTo<TransactionProcessor>(container);
     BindInterfacesAsSingleTo<InterstitialModel>(container);
+    BindInterfacesAsSingleTo<CloudSaveModel>(container);
+    BindInterfacesAsSingleTo<CloudSaveConflictSelectionPanelPresenter>(container);
     BindInterfacesAsSingleTo<RewardedAdButtonPresenter::Factory>(container);
 
     EnergyInstaller().InstallBindings(container);

@@ -96,6 +96,9 @@ class GameWorld {
         bool withBlockers = true;
         // A window when there is a display to open one on; headless otherwise.
         bool window = false;
+        // Another world's backend folder, for a second device of the same player.
+        std::optional<std::filesystem::path> backendFolder;
+        std::string deviceId = "test-device";
     };
 
     static Options WithConsent() {
@@ -109,7 +112,9 @@ class GameWorld {
     ~GameWorld() { Shutdown(); }
 
     std::filesystem::path DataPath() const { return folder.Path() / "data"; }
-    std::filesystem::path BackendPath() const { return folder.Path() / "backend"; }
+    std::filesystem::path BackendPath() const {
+        return options.backendFolder.value_or(folder.Path() / "backend");
+    }
     std::filesystem::path MainSavegame() const { return DataPath() / "savegame.json"; }
     std::filesystem::path BackupSavegame() const { return DataPath() / "savegame_backup.json"; }
 
@@ -124,7 +129,7 @@ class GameWorld {
         if (options.backend) {
             engine::services::Services::SetBackend(options.backend);
         } else {
-            engine::services::Services::UseLocal(BackendPath(), "test-device");
+            engine::services::Services::UseLocal(BackendPath(), options.deviceId);
         }
         LoadingTimeService::ResetWasTrackedForTests();
         FirebaseService::ResetProcessHandlesForTests();
