@@ -372,7 +372,14 @@ namespace {
 
 using detail::WorldData;
 
+// Bodies without colliders (a ragdoll's bones while it is off) meet no cast.
+void Touch(WorldData& d, const Participant& p) {
+    if (p.parts.empty()) return;
+    ++d.layerRevisions[static_cast<std::size_t>(p.object->Layer())];
+}
+
 void AddToWorld(WorldData& d, Participant& p) {
+    Touch(d, p);
     if (auto* rigid = btRigidBody::upcast(p.collisionObject)) {
         d.world->addRigidBody(rigid, GroupOf(p), MaskOf(p));
     } else {
@@ -382,6 +389,7 @@ void AddToWorld(WorldData& d, Participant& p) {
 
 void RemoveFromWorld(WorldData& d, Participant& p) {
     if (!p.collisionObject || !p.collisionObject->getBroadphaseHandle()) return;
+    Touch(d, p);
     if (auto* rigid = btRigidBody::upcast(p.collisionObject)) {
         d.world->removeRigidBody(rigid);
     } else {
@@ -476,6 +484,7 @@ void SyncFollower(WorldData& d, Participant& p) {
         p.rotation = pose.rotation;
         p.collisionObject->setWorldTransform(FollowerTransform(p));
         d.world->updateSingleAabb(p.collisionObject);
+        Touch(d, p);
     }
     if (p.role == Role::Static) WakeAround(d, *p.collisionObject);
 }
@@ -655,6 +664,7 @@ void SyncBody(WorldData& d, BodyState& s) {
     }
     p.position = pose.position;
     p.rotation = pose.rotation;
+    Touch(d, p);
     const btTransform at = ToBt(pose.position, pose.rotation);
     s.body->setWorldTransform(at);
     if (p.role == Role::Dynamic) {
@@ -792,6 +802,7 @@ void ApplyDrag(WorldData& d, float dt) {
 void WriteBack(WorldData& d) {
     for (BodyState* s : d.dynamicBodies) {
         if (!s->body->isActive()) continue;
+        Touch(d, s->participant);
         const btTransform& at = s->body->getWorldTransform();
         scene::Transform& transform = s->participant.object->GetTransform();
         transform.SetPositionAndRotation(ToGlm(at.getOrigin()), ToGlm(at.getRotation()));
@@ -893,6 +904,15 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
         s->body->setGravity(ToBt(gravity));
         s->body->activate(true);
     }
+}
+
+std::uint64_t PhysicsWorld::Revision(LayerMask mask) const {
+    SyncIfStale();
+    std::uint64_t revision = scene::GameObject::LayerChanges();
+    for (int layer = 0; layer < scene::GameObject::LayerCount; ++layer) {
+        if (mask & LayerBit(layer)) revision += _data->layerRevisions[static_cast<std::size_t>(layer)];
+    }
+    return revision;
 }
 
 std::size_t PhysicsWorld::ObjectCount() const noexcept {
@@ -1171,6 +1191,7 @@ void PhysicsWorld::PlaceController(CharacterController& controller) {
     p->rotation = pose.rotation;
     p->collisionObject->setWorldTransform(FollowerTransform(*p));
     _data->world->updateSingleAabb(p->collisionObject);
+    Touch(*_data, *p);
 }
 
 }  // namespace engine::physics
