@@ -1,15 +1,17 @@
 // A frame of play: the whole game headless on the virtual clock (no rendering), in the gameplay
 // scene reached the way the game reaches it, with the level the case asks for in place of the
 // authored one. Timed in CPU time per frame, with the heap allocations of a steady frame (target 0)
-// and what the level held while it ran.
+// and what the level held while it ran. The minute's autosave is no steady frame: its frames and
+// their allocations are reported apart ("autosaves", "allocs/autosave").
 //
 //   TestRoom          the test level: the test room, the player at its start and its two guards
 //                     at their posts (target under 200 µs)
-//   Level01           the authored first level with its patrolling enemies (target under 500 µs)
+//   Level01           the authored first level with its patrolling enemies (target under 200 µs)
 //   TestRoomEnemies/N the test level with N guards in all, the others standing on the room's
-//                     floor (target 100 under 5 ms, growing linearly)
+//                     floor (target 100 under 2 ms, growing linearly)
 //   YardEnemies/N     the same with the others in a yard behind the room, spaced as widely
 //                     whatever their number: what N costs without the crowding of one room
+//                     (target 100 under 2 ms, growing linearly)
 //
 // Everyone stays at peace on purpose, the player facing the south wall and seeing nobody, no guard
 // seeing the player: a shot spawns a bullet, a casing and blood, which is play changing, not a
@@ -45,6 +47,7 @@
 #include "game/gameplay/enemies/EnemyState.h"
 #include "game/gameplay/player/PlayerView.h"
 #include "game/gameplay/projectiles/ProjectileView.h"
+#include "game/persistence/savegame/ISavegameService.h"
 #include "game/startup/GameRuntime.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/SceneManagementService.h"
@@ -205,9 +208,12 @@ class Gameplay {
         if (!_game->RunUntil([&] { return Settled(SceneIndex::Gameplay); }, 900))
             throw std::runtime_error("the gameplay scene never came");
         _game->RunFrames(kWarmUpFrames);
+        _saveWatch = _game->RootContainer()->Resolve<ISavegameService>()->OnBeforeSave()->Subscribe(
+            [this](const engine::rx::Unit&) { ++_saves; });
     }
 
     ~Gameplay() {
+        _saveWatch->Dispose();
         _game->NotifyQuit();
         _game.reset();
         engine::services::Services::Reset();
@@ -216,6 +222,8 @@ class Gameplay {
     }
 
     void Frame() { _game->Loop().RunFrame(); }
+    // Saves of the savegame since the warm-up.
+    std::size_t Saves() const { return _saves; }
 
     void Report(benchmark::State& state) {
         const auto* initializer = Initializer();
@@ -260,6 +268,8 @@ class Gameplay {
     fs::path _folder;
     std::unique_ptr<Content> _content;
     std::unique_ptr<GameRuntime> _game;
+    engine::rx::DisposablePtr _saveWatch;
+    std::size_t _saves = 0;
 };
 
 // One game at a time (the engine keeps current loops and services), kept while the benchmark
@@ -277,18 +287,32 @@ Gameplay& GameFor(const std::string& key, const std::string& levelTemplate, cons
 }
 
 void RunFrames(benchmark::State& state, Gameplay& game) {
-    // How often it happens tells a steady cost from a rare event (the savegame's autosave, say).
+    // How often it happens tells a steady cost from a rare event. The minute's autosave writes
+    // the whole savegame as JSON: its frames are counted apart, not as steady frames.
     std::size_t allocatingFrames = 0;
-    {
-        bench::AllocationCounter counter(state);
-        for (auto _ : state) {
-            const std::size_t before = bench::allocationCount.load(std::memory_order_relaxed);
-            game.Frame();
-            if (bench::allocationCount.load(std::memory_order_relaxed) != before) ++allocatingFrames;
+    std::size_t steadyAllocations = 0;
+    std::size_t saveAllocations = 0;
+    const std::size_t savesBefore = game.Saves();
+    for (auto _ : state) {
+        const std::size_t before = bench::allocationCount.load(std::memory_order_relaxed);
+        const std::size_t saves = game.Saves();
+        game.Frame();
+        const std::size_t allocated = bench::allocationCount.load(std::memory_order_relaxed) - before;
+        if (game.Saves() != saves) {
+            saveAllocations += allocated;
+        } else {
+            steadyAllocations += allocated;
+            if (allocated != 0) ++allocatingFrames;
         }
     }
+    const std::size_t autosaves = game.Saves() - savesBefore;
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(steadyAllocations), benchmark::Counter::kAvgIterations);
     state.counters["allocating_frames"] =
         benchmark::Counter(static_cast<double>(allocatingFrames), benchmark::Counter::kAvgIterations);
+    state.counters["autosaves"] = static_cast<double>(autosaves);
+    state.counters["allocs/autosave"] =
+        autosaves == 0 ? 0.0 : static_cast<double>(saveAllocations) / static_cast<double>(autosaves);
     game.Report(state);
     if (!game.StillInGameplay()) state.SkipWithError("the game left the gameplay scene");
 }

@@ -1,9 +1,10 @@
 // Line of sight: one view-cone rebuild against real physics (target under 20 µs, no allocation),
-// the same geometry with the physics left out, and the sight test in its three outcomes. Heap
-// allocations are reported per iteration.
+// the same geometry with the physics left out, a still cone that keeps its outline, and the
+// sight test in its three outcomes. Heap allocations are reported per iteration.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "game/gameplay/lineofsight/LineOfSightComponents.h"
 #include "game/gameplay/lineofsight/LineOfSightView.h"
 #include "game/gameplay/lineofsight/ViewCone.h"
@@ -107,11 +109,17 @@ class World {
 };
 
 // 0: the open floor (15 rays, none meets anything), 1: the corridor (15 rays and 4 per edge).
+// The cone turns a hair every time, as a walking guard's does, so every rebuild casts its rays.
 void ViewConeRebuild(benchmark::State& state) {
     World world(state.range(0) == 0 ? kOpenFloor : kCorridor);
+    engine::scene::Transform& cone = world.cone->GetTransform();
+    const glm::quat turns[2] = {engine::scene::EulerDegrees({0, 0.01f, 0}),
+                                engine::scene::EulerDegrees({0, 0, 0})};
+    std::size_t turn = 0;
     {
         AllocationCounter counter(state);
         for (auto _ : state) {
+            cone.SetRotation(turns[turn ^= 1]);
             world.cone->DrawFieldOfView();
             benchmark::DoNotOptimize(world.cone->LineOfSightMesh()->Version());
         }
@@ -119,6 +127,22 @@ void ViewConeRebuild(benchmark::State& state) {
     state.counters["outline"] = static_cast<double>(world.cone->ViewPoints().size());
 }
 BENCHMARK(ViewConeRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A cone that does not move in a world that does not change keeps its outline: what a guard at
+// its post pays for its cone each frame.
+void ViewConeStill(benchmark::State& state) {
+    World world(kCorridor);
+    const std::uint64_t version = world.cone->LineOfSightMesh()->Version();
+    {
+        AllocationCounter counter(state);
+        for (auto _ : state) {
+            world.cone->DrawFieldOfView();
+            benchmark::DoNotOptimize(world.cone->LineOfSightMesh()->Version());
+        }
+    }
+    state.counters["rebuilds"] = static_cast<double>(world.cone->LineOfSightMesh()->Version() - version);
+}
+BENCHMARK(ViewConeStill)->Unit(benchmark::kMicrosecond);
 
 // The fan and the mesh alone, with rays answered by a flat wall at 3: the cost the physics adds
 // is the difference to the rebuild above.

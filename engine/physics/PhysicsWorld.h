@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -78,6 +79,11 @@ class PhysicsWorld {
     // Pushes transforms moved by code into the world now. Casts do this by themselves before the
     // first cast of each phase, and the step before stepping.
     void SyncTransforms();
+
+    // Changes whenever something a cast with that mask could meet joins the world, leaves it,
+    // moves or changes shape, or any object changes layer: a cast repeated with the same
+    // arguments and the same revision meets the same colliders. Syncs moved transforms first.
+    std::uint64_t Revision(LayerMask mask) const;
 
     // Collision objects in Bullet's world (colliders, controllers, bodies with colliders; point
     // masses are moved without it), for tests and tools.

@@ -4,6 +4,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
+#include "engine/scene/GameObject.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -169,6 +173,9 @@ struct WorldData {
 
     // Set when a phase begins: code may have moved transforms since the last sync.
     mutable bool stale = true;
+    // Per layer, bumped whenever a collision object of an object on that layer joins, leaves,
+    // moves or changes shape: what a cast could meet changed.
+    std::array<std::uint64_t, scene::GameObject::LayerCount> layerRevisions{};
     std::vector<rx::DisposablePtr> hooks;
 };
 

@@ -38,7 +38,11 @@ namespace Disposable {
 inline DisposablePtr Create(std::function<void()> action) {
     return std::make_shared<ActionDisposable>(std::move(action));
 }
-inline DisposablePtr Empty() { return std::make_shared<EmptyDisposable>(); }
+// One shared instance: it holds nothing, and a steady loop asks for it often.
+inline DisposablePtr Empty() {
+    static const DisposablePtr empty = std::make_shared<EmptyDisposable>();
+    return empty;
+}
 }  // namespace Disposable
 
 }  // namespace engine::rx

@@ -8,6 +8,11 @@
 
 namespace engine::scene {
 
+namespace {
+// Main thread only, like the objects.
+std::uint64_t g_layerChanges = 0;
+}  // namespace
+
 GameObject::GameObject(SceneManager& manager, std::string name)
     : _manager(&manager), _name(std::move(name)) {}
 
@@ -17,8 +22,11 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerCount)
         throw std::out_of_range("Layer " + std::to_string(layer) + " is outside 0.." +
                                 std::to_string(LayerCount - 1));
+    if (_layer != layer) ++g_layerChanges;
     _layer = layer;
 }
+
+std::uint64_t GameObject::LayerChanges() noexcept { return g_layerChanges; }
 
 bool GameObject::ActiveInHierarchy() const noexcept {
     for (const Transform* at = &_transform; at; at = at->Parent()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class GameObject final : public Object {
     int Layer() const noexcept { return _layer; }
     // Throws std::out_of_range outside 0..31.
     void SetLayer(int layer);
+    // How many times any object's layer has changed: casts that filter by layer key caches on it.
+    static std::uint64_t LayerChanges() noexcept;
 
     bool ActiveSelf() const noexcept { return _activeSelf; }
     // Active itself and every ancestor active.

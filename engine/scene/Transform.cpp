@@ -29,6 +29,8 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
                                 glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
         _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        // The parent is clean now: its rotation is its cached one.
+        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
         _worldDirty = false;
     }
     return _localToWorld;
@@ -53,7 +55,9 @@ void Transform::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    // Kept with the world matrix: animation and the physics sync read it many times a frame.
+    if (_worldDirty) LocalToWorldMatrix();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {

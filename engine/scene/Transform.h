@@ -107,6 +107,7 @@ class Transform {
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _worldDirty = true;
 };
 

@@ -15,7 +15,21 @@ std::uint64_t g_cancellationEpoch = 0;
 
 std::uint64_t CancellationEpoch() noexcept { return g_cancellationEpoch; }
 
-rx::DisposablePtr CancellationState::Register(std::function<void()> callback) {
+// Takes its callback out of the state on the first Dispose, if the state still exists.
+class CancellationState::Registration final : public rx::IDisposable {
+  public:
+    Registration(std::weak_ptr<CancellationState> state, std::uint64_t id)
+        : _state(std::move(state)), _id(id) {}
+    void Dispose() override {
+        if (auto state = std::exchange(_state, {}).lock()) state->Remove(_id);
+    }
+
+  private:
+    std::weak_ptr<CancellationState> _state;
+    std::uint64_t _id;
+};
+
+rx::DisposablePtr CancellationState::Register(SmallCallback callback) {
     if (!callback) return rx::Disposable::Empty();
     if (_canceled) {
         callback();
@@ -24,17 +38,14 @@ rx::DisposablePtr CancellationState::Register(std::function<void()> callback) {
     if (_disposed) return rx::Disposable::Empty();
     const std::uint64_t id = _nextId++;
     _callbacks.push_back({id, std::move(callback)});
-    return rx::Disposable::Create([weak = weak_from_this(), id] {
-        if (auto state = weak.lock()) state->Remove(id);
-    });
+    return std::allocate_shared<Registration>(FrameAllocator<Registration>{}, weak_from_this(), id);
 }
 
 void CancellationState::Remove(std::uint64_t id) {
     for (auto it = _callbacks.begin(); it != _callbacks.end(); ++it) {
         if (it->id != id) continue;
         // During Cancel the list is walked by index, so an entry is only emptied there.
-        std::function<void()> released = std::move(it->callback);
-        it->callback = nullptr;
+        SmallCallback released = std::move(it->callback);
         if (!_canceled) _callbacks.erase(it);
         return;
     }
@@ -48,8 +59,7 @@ void CancellationState::Cancel() {
     auto self = shared_from_this();
     std::exception_ptr firstError;
     for (std::size_t i = 0; i < _callbacks.size(); ++i) {
-        std::function<void()> callback = std::move(_callbacks[i].callback);
-        _callbacks[i].callback = nullptr;
+        SmallCallback callback = std::move(_callbacks[i].callback);
         if (!callback) continue;
         try {
             callback();
@@ -76,11 +86,6 @@ void CancellationState::Dispose() {
 
 void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) throw OperationCanceledException();
-}
-
-rx::DisposablePtr CancellationToken::Register(std::function<void()> callback) const {
-    if (!_state) return rx::Disposable::Empty();
-    return _state->Register(std::move(callback));
 }
 
 }  // namespace engine::task

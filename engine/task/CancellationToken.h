@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/rx/Disposable.h"
+#include "engine/task/SmallCallback.h"
 
 namespace engine::task {
 
@@ -18,15 +20,16 @@ class CancellationState : public std::enable_shared_from_this<CancellationState>
     bool IsCanceled() const noexcept { return _canceled; }
     bool IsDisposed() const noexcept { return _disposed; }
 
-    rx::DisposablePtr Register(std::function<void()> callback);
+    rx::DisposablePtr Register(SmallCallback callback);
     void Cancel();
     void Dispose();
 
   private:
     struct Entry {
         std::uint64_t id;
-        std::function<void()> callback;
+        SmallCallback callback;
     };
+    class Registration;
 
     void Remove(std::uint64_t id);
 
@@ -54,7 +57,15 @@ class CancellationToken {
 
     // Runs the callback once on cancellation, at once if already cancelled. Dropped (never run) for
     // None and for a source that was disposed without being cancelled.
-    rx::DisposablePtr Register(std::function<void()> callback) const;
+    // Small callbacks (a few pointers) and the registration itself come from reused memory.
+    template <class F>
+    rx::DisposablePtr Register(F&& callback) const {
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            if (!static_cast<bool>(callback)) return rx::Disposable::Empty();
+        }
+        if (!_state) return rx::Disposable::Empty();
+        return _state->Register(detail::SmallCallback(std::forward<F>(callback)));
+    }
 
   private:
     friend class CancellationTokenSource;

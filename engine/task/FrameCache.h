@@ -20,7 +20,7 @@ class FrameCache {
     static constexpr std::size_t kClassBytes = 64;
     static constexpr std::size_t kClassCount = 16;
     static constexpr std::size_t kLargestPooled = kClassBytes * kClassCount;
-    static constexpr std::size_t kBlocksPerClass = 32;
+    static constexpr std::size_t kBlocksPerClass = 128;
 
     constexpr FrameCache() noexcept = default;
 
@@ -52,6 +52,26 @@ void DeallocateFrame(void* frame, std::size_t size) noexcept;
 
 // True when AllocateFrame reuses frames (builds without AddressSanitizer).
 bool FramesArePooled() noexcept;
+
+// The same memory for the small shared states of tasks (completion sources, cancellation
+// registrations), through std::allocate_shared: a steady loop that starts and ends requests reuses
+// the blocks of the ones that ended.
+template <class T>
+struct FrameAllocator {
+    using value_type = T;
+
+    FrameAllocator() noexcept = default;
+    template <class U>
+    FrameAllocator(const FrameAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateFrame(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { DeallocateFrame(block, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const FrameAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 
 }  // namespace detail
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/task/FrameCache.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/task/Scheduler.h"
 #include "engine/task/Task.h"
@@ -41,7 +42,14 @@ class CompletionState {
         return true;
     }
 
-    void AddWaiter(std::coroutine_handle<> handle) { _waiters.push_back(handle); }
+    void AddWaiter(std::coroutine_handle<> handle) {
+        // Nearly every source has one waiter: it needs no list.
+        if (!_first) {
+            _first = handle;
+        } else {
+            _more.push_back(handle);
+        }
+    }
 
     T Get() const {
         if (_error) std::rethrow_exception(_error);
@@ -52,20 +60,25 @@ class CompletionState {
     // Waiting code runs at once, inside the call that completed the source.
     void Complete(bool post) {
         _set = true;
-        auto waiters = std::move(_waiters);
-        _waiters.clear();
-        for (auto handle : waiters) {
-            if (post) {
-                Scheduler::Current().Post(handle);
-            } else {
-                handle.resume();
-            }
+        const std::coroutine_handle<> first = std::exchange(_first, nullptr);
+        auto more = std::move(_more);
+        _more.clear();
+        if (first) Resume(first, post);
+        for (auto handle : more) Resume(handle, post);
+    }
+
+    static void Resume(std::coroutine_handle<> handle, bool post) {
+        if (post) {
+            Scheduler::Current().Post(handle);
+        } else {
+            handle.resume();
         }
     }
 
     std::optional<Stored> _value;
     std::exception_ptr _error;
-    std::vector<std::coroutine_handle<>> _waiters;
+    std::coroutine_handle<> _first;
+    std::vector<std::coroutine_handle<>> _more;
     bool _set = false;
 };
 
@@ -101,7 +114,7 @@ requires std::is_void_v<T> Task<T> AwaitCompletion(std::shared_ptr<CompletionSta
 template <class T = void>
 class TaskCompletionSource {
   public:
-    TaskCompletionSource() : _producer(std::make_shared<Producer>()) {}
+    TaskCompletionSource() : _producer(std::allocate_shared<Producer>(detail::FrameAllocator<Producer>{})) {}
 
     engine::task::Task<T> Task() const { return detail::AwaitCompletion<T>(_producer->state); }
 
@@ -132,7 +145,8 @@ class TaskCompletionSource {
 
   private:
     struct Producer {
-        std::shared_ptr<detail::CompletionState<T>> state = std::make_shared<detail::CompletionState<T>>();
+        std::shared_ptr<detail::CompletionState<T>> state = std::allocate_shared<detail::CompletionState<T>>(
+            detail::FrameAllocator<detail::CompletionState<T>>{});
         // Most sources are completed by then: no exception to make for them.
         ~Producer() {
             if (!state->IsSet())

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SoftMask.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(scene::ComponentRegistry* registry) {
     target.Register<Image>("Image");
     target.Register<Text>("Text");
     target.Register<RectMask2D>("RectMask2D");
+    target.Register<SoftMask>("SoftMask");
     target.Register<Selectable>("Selectable");
     target.Register<Button>("Button");
     target.Register<Toggle>("Toggle");

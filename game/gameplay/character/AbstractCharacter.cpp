@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/di/Container.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -137,6 +138,9 @@ void AbstractCharacter::TriggerDeath() {
     controller.SimpleMove(glm::vec3(0.0f));
     SetAimingTarget(nullptr);
     controller.SetEnabled(false);
+    // The hit volume stays for the trigger handler, which now ignores everything, but off the
+    // bullets' layers: a body must not swallow the shots at whoever stands behind it.
+    GetGameObject().SetLayer(engine::physics::kIgnoreRaycastLayer);
     // A hit's direction is kept at the hit; without one, whatever entered last still counts.
     glm::vec3 direction = _lastHitDirection;
     if (glm::dot(direction, direction) == 0) {

@@ -60,6 +60,8 @@ void EnemyView::Fire() {
 void EnemyView::TriggerDeath() {
     AbstractCharacter::TriggerDeath();
     if (qf::LineOfSightView* sight = LineOfSightView()) sight->GetGameObject().SetActive(false);
+    // Nobody aims at a body: its ring would keep the colour of the last look.
+    if (ShootingRadiusView* ring = _shootingRadiusView.Get()) ring->GetGameObject().SetActive(false);
 }
 
 }  // namespace qf

@@ -149,6 +149,14 @@ void LineOfSightView::DrawFieldOfView() {
     EnsureMesh();
     const engine::physics::PhysicsWorld* world = World();
     const engine::scene::Transform& cone = Transform();
+    // A cone that has not moved, in a world whose obstacles have not changed, would cast every
+    // ray to where it ended last frame: a guard at its post costs nothing then.
+    const glm::mat4 placement = cone.LocalToWorldMatrix();
+    const std::uint64_t revision = world ? world->Revision(ObstacleMask()) : 0;
+    if (_outline.valid && _outline.world == world && _outline.revision == revision &&
+        _outline.placement == placement && _outline.mesh == _lineOfSightMesh.get())
+        return;
+    _outline = {true, world, revision, placement, _lineOfSightMesh.get()};
     const glm::vec3 origin = RaycastOrigin();
     ViewCone::TraceOutline(
         ViewCone::YawOf(cone.Rotation()), Shape(), Steps(),

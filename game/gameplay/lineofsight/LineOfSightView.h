@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -109,6 +110,14 @@ class LineOfSightView : public engine::scene::Component {
 
     std::shared_ptr<engine::render::Mesh> _lineOfSightMesh;
     std::vector<glm::vec3> _viewPoints;
+    // What the outline in _viewPoints was traced from.
+    struct OutlineKey {
+        bool valid = false;
+        const engine::physics::PhysicsWorld* world = nullptr;
+        std::uint64_t revision = 0;
+        glm::mat4 placement{1.0f};
+        const engine::render::Mesh* mesh = nullptr;
+    } _outline;
     std::array<glm::vec3, 3> _targetPoints{};
 };
 

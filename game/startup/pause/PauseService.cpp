@@ -7,7 +7,7 @@ namespace qf {
 PauseService::PauseService(std::shared_ptr<ITimeScaleService> timeScale) : _timeScale(std::move(timeScale)) {}
 
 void PauseService::Pause() {
-    if (_pause) return;
+    if (IsPaused()) return;
     _pause = _timeScale->Request(TimeScaleLayer::Pause, 0.0f);
 }
 

@@ -16,7 +16,8 @@ class PauseService : public IPauseService {
 
     explicit PauseService(std::shared_ptr<ITimeScaleService> timeScale);
 
-    bool IsPaused() const override { return _pause != nullptr; }
+    // A reset of the time scale ends the pause request, and with it the pause.
+    bool IsPaused() const override { return _pause && !_pause->IsDisposed(); }
     void Pause() override;
     void Unpause() override;
 

@@ -59,7 +59,7 @@ void LoadingScreenView::ApplyShowProgress(float progress) {
                                    engine::tween::kDefaultOvershoot);
     if (auto* mask = _logoMaskTransform.Get()) mask->SetSizeDelta(scale * _originalLogoSize);
     SetAlpha(_logoImage.Get(), alpha);
-    SetAlpha(_logoMask.Get(), 1.0f - alpha);
+    if (auto* mask = _logoMask.Get()) mask->SetAlpha(1.0f - alpha);
 }
 
 engine::task::Task<> LoadingScreenView::Show(engine::task::CancellationToken token) {

@@ -9,11 +9,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SoftMask.h"
 
 namespace qf {
 
 // The animated loading overlay: the logo zooms in from five times its size with a slight
-// overshoot while it fades in through its mask, and the whole overlay fades out at the end.
+// overshoot while it fades in through its mask, and the whole overlay fades out at the end. The
+// mask is the background's round opening: the dark cover closes in on the logo through it, so
+// nothing bright shows but the logo and the label.
 // The background is kept square and as large as the longer side of the screen, so it covers any
 // aspect ratio.
 //
@@ -40,7 +43,7 @@ class LoadingScreenView final : public engine::scene::Component {
     glm::vec2 OriginalLogoSize() const { return _originalLogoSize; }
     const engine::scene::Handle<engine::ui::CanvasGroup>& CanvasGroup() const { return _canvasGroup; }
     const engine::scene::Handle<engine::ui::Image>& LogoImage() const { return _logoImage; }
-    const engine::scene::Handle<engine::ui::Image>& LogoMask() const { return _logoMask; }
+    const engine::scene::Handle<engine::ui::SoftMask>& LogoMask() const { return _logoMask; }
     const engine::scene::Handle<engine::ui::RectTransform>& LogoMaskTransform() const {
         return _logoMaskTransform;
     }
@@ -61,7 +64,7 @@ class LoadingScreenView final : public engine::scene::Component {
     engine::scene::Handle<engine::ui::RectTransform> _backgroundTransform;
     engine::scene::Handle<engine::ui::RectTransform> _logoMaskTransform;
     engine::scene::Handle<engine::ui::Image> _logoImage;
-    engine::scene::Handle<engine::ui::Image> _logoMask;
+    engine::scene::Handle<engine::ui::SoftMask> _logoMask;
     glm::vec2 _originalLogoSize{0.0f};
     engine::tween::TweenPtr _tween;
 };

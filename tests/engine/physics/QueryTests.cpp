@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -91,6 +93,58 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"SphereMaskSkipsLayerZero", Cast::Sphere, kSkipZero, kNoTriggers, true, 100, "B", 9.25f},
         QueryCase{"SphereTooShort", Cast::Sphere, kDefault, kNoTriggers, true, 4.2f, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The revision of a mask moves with what a cast of that mask could meet, and only with that.
+TEST_F(PhysicsFixture, ARevisionChangesWhenWhatACastCouldMeetChanges) {
+    BoxCollider& wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
+    BoxCollider& other = Box("Other", {3, 0, 5}, {1, 1, 1});
+    other.GetGameObject().SetLayer(8);
+    scene::GameObject& bones = Object("Bones", {0, 2, 0});
+    Body(bones, 1, false).SetKinematic(true);  // a body with no collider meets no cast
+    const LayerMask mask = LayerBit(0);
+    Frame();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"a collider on another layer moves",
+         [&] {
+             other.GetTransform().SetPosition({3, 0, 6});
+         },
+         false},
+        {"a body without colliders moves",
+         [&] {
+             bones.GetTransform().SetPosition({0, 3, 0});
+         },
+         false},
+        {"the wall moves",
+         [&] {
+             wall.GetTransform().SetPosition({0, 0, 6});
+         },
+         true},
+        {"a collider joins",
+         [&] {
+             Box("New", {0, 0, 8}, {1, 1, 1});
+         },
+         true},
+        {"the wall is disabled", [&] { wall.SetEnabled(false); }, true},
+        {"an object changes layer", [&] { other.GetGameObject().SetLayer(0); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = world->Revision(mask);
+        step.change();
+        Frame();
+        const std::uint64_t after = world->Revision(mask);
+        EXPECT_EQ(after != before, step.changes);
+        Frame();
+        EXPECT_EQ(world->Revision(mask), after) << "a frame of still colliders changes nothing";
+    }
+}
 
 TEST_F(PhysicsFixture, CastsSeeTransformsMovedSinceTheLastStep) {
     BoxCollider& box = Box("Door", {0, 0, 5}, {1, 1, 1});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,48 @@ TEST_F(HierarchyTest, ChildPosesComposeWithTheParentsPositionRotationAndScale) {
     EXPECT_THAT(child.LocalPosition(), Near(glm::vec3(0, 0, 2)));
     child.SetRotation(glm::quat(1, 0, 0, 0));
     EXPECT_THAT(child.Forward(), Near(glm::vec3(0, 0, 1)));
+}
+
+// World rotations are kept between reads: every change above a transform must reach it.
+TEST_F(HierarchyTest, AWorldRotationReadOnceFollowsEveryLaterChangeAboveIt) {
+    Transform& root = Make("root");
+    Transform& middle = Make("middle", &root);
+    Transform& leaf = Make("leaf", &middle);
+    Transform& other = Make("other");
+    other.SetLocalRotation(EulerDegrees({0, -90, 0}));
+    const auto forward = [&] { return leaf.Rotation() * glm::vec3(0, 0, 1); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 expected;
+    };
+    const Step steps[] = {
+        {"at rest", [] {}, {0, 0, 1}},
+        {"the root turns",
+         [&] {
+             root.SetLocalRotation(EulerDegrees({0, 90, 0}));
+         },
+         {1, 0, 0}},
+        {"the middle turns too",
+         [&] {
+             middle.SetRotation(EulerDegrees({0, 180, 0}));
+         },
+         {0, 0, -1}},
+        // The middle keeps its local quarter turn under a parent turned the other way.
+        {"the middle moves under a turned parent", [&] { middle.SetParent(&other, false); }, {0, 0, 1}},
+        {"the leaf turns itself in the world",
+         [&] {
+             leaf.SetRotation(EulerDegrees({0, -90, 0}));
+         },
+         {-1, 0, 0}},
+        {"its new grandparent turns back", [&] { other.SetLocalRotation(glm::quat(1, 0, 0, 0)); }, {0, 0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_THAT(forward(), Near(step.expected));
+        EXPECT_THAT(leaf.Forward(), Near(step.expected));
+    }
 }
 
 TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -32,6 +33,33 @@ TEST(CancellationTest, CancelRunsEachCallbackOnceInOrderInsideTheCall) {
 
     token.Register([&] { calls.push_back(3); });
     EXPECT_EQ(calls.back(), 3) << "a callback registered after cancellation runs at once";
+}
+
+// Callbacks are kept in place when small and in pooled memory when large; either way a callback
+// runs once and what it holds is released as soon as its registration ends or it has run.
+TEST(CancellationTest, SmallAndLargeCallbacksRunOnceAndReleaseWhatTheyHold) {
+    struct Case {
+        const char* name;
+        bool large;
+        bool disposeFirst;
+    };
+    for (const Case c : {Case{"small, cancelled", false, false}, Case{"small, disposed", false, true},
+                         Case{"large, cancelled", true, false}, Case{"large, disposed", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CancellationTokenSource source;
+        auto held = std::make_shared<int>(0);
+        std::array<int, 32> padding{};
+        padding[31] = 1;
+        rx::DisposablePtr registration =
+            c.large ? source.Token().Register([held, padding] { *held += padding[31]; })
+                    : source.Token().Register([held] { *held += 1; });
+        EXPECT_EQ(held.use_count(), 2);
+        if (c.disposeFirst) registration->Dispose();
+        source.Cancel();
+        registration->Dispose();
+        EXPECT_EQ(*held, c.disposeFirst ? 0 : 1);
+        EXPECT_EQ(held.use_count(), 1) << "the callback's captures are gone";
+    }
 }
 
 TEST(CancellationTest, DisposedRegistrationDoesNotRunEvenWhenDisposedByAnEarlierCallback) {

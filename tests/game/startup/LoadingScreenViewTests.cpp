@@ -25,7 +25,7 @@ class LoadingScreenViewTest : public ::testing::Test {
     ~LoadingScreenViewTest() override { ui.Detach(); }
 
     float LogoAlpha() const { return view->LogoImage()->GetColor().a; }
-    float MaskAlpha() const { return view->LogoMask()->GetColor().a; }
+    float MaskAlpha() const { return view->LogoMask()->Alpha(); }
     glm::vec2 MaskSize() const { return view->LogoMaskTransform()->SizeDelta(); }
 
     ContentFolder content;

@@ -22,7 +22,7 @@ class PauseServiceTest : public ::testing::Test {
 };
 
 TEST_F(PauseServiceTest, APauseStacksOverTheOtherSpeedRequestsAndLeavesThemAsTheyWere) {
-    enum class Step { Pause, Unpause, SlowDown, EndSlowDown };
+    enum class Step { Pause, Unpause, SlowDown, EndSlowDown, ResetTime };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -42,6 +42,12 @@ TEST_F(PauseServiceTest, APauseStacksOverTheOtherSpeedRequestsAndLeavesThemAsThe
          {Step::SlowDown, Step::Pause, Step::EndSlowDown, Step::Unpause},
          1.0f,
          false},
+        {"a reset of the time scale ends the pause", {Step::Pause, Step::ResetTime}, 1.0f, false},
+        {"a pause after a reset pauses again", {Step::Pause, Step::ResetTime, Step::Pause}, 0.0f, true},
+        {"an unpause after a reset ends the next pause nowhere",
+         {Step::Pause, Step::ResetTime, Step::Unpause, Step::Pause},
+         0.0f,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +67,9 @@ TEST_F(PauseServiceTest, APauseStacksOverTheOtherSpeedRequestsAndLeavesThemAsThe
                     break;
                 case Step::EndSlowDown:
                     slowDown->Dispose();
+                    break;
+                case Step::ResetTime:
+                    service->Reset();
                     break;
             }
         }

@@ -11,6 +11,7 @@
 #include "game/gameplay/character/CharacterView.h"
 #include "game/gameplay/character/HealthBarView.h"
 #include "game/gameplay/lineofsight/LineOfSightView.h"
+#include "game/gameplay/lineofsight/ShootingRadiusView.h"
 #include "tests/game/gameplay/enemies/EnemyWorld.h"
 
 namespace qf::enemytesting {
@@ -82,9 +83,12 @@ TEST_F(EnemyDeathTest, AnOrdinaryKillFreezesExactlyOneFrame) {
         EXPECT_LE(sound.Index, 2);
     }
 
-    // The death: no health bar, no cone, no aim; the body stays and later hits change nothing.
+    // The death: no health bar, no cone, no aim ring, no aim; the body stays and later hits
+    // change nothing.
     EnemyView& dead = Enemy(0);
     EXPECT_FALSE(dead.IsAlive());
+    EXPECT_FALSE(dead.ShootingRadius()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Enemy(1).ShootingRadius()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(dead.CharacterView().HealthBarView()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(dead.LineOfSightView()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(dead.IsAiming());

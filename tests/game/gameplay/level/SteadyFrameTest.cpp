@@ -13,6 +13,7 @@
 
 #include "engine/di/Context.h"
 #include "engine/loop/Phase.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -108,6 +109,16 @@ TEST_F(SteadyFrameTest, AFrameOfTheTestLevelAtPeaceAllocatesNothing) {
     // falling body are play changing, not a steady frame. Facing the south wall it sees nobody,
     // and both guards stand beyond the reach of their cones.
     Player().GetTransform().SetRotation(engine::scene::EulerDegrees({0, 180, 0}));
+    // A still cone in a still world keeps its outline; a crate out of everyone's reach, nudged
+    // every frame, has the cones traced anew each frame all the same.
+    engine::scene::GameObject& crate = manager->CreateGameObject("Crate");
+    crate.GetTransform().SetPosition({0, 0.5f, -40});
+    crate.AddComponent<engine::physics::BoxCollider>();
+    float nudge = 0.01f;
+    engine::rx::DisposablePtr nudging = loop.AddHandler(engine::loop::Phase::Update, [&] {
+        nudge = -nudge;
+        crate.GetTransform().SetPosition(crate.GetTransform().Position() + glm::vec3(nudge, 0, 0));
+    });
     // Time for the controllers to settle and every list of the frame to reach its size.
     Seconds(2);
     ASSERT_EQ(Pool()->EnemyViews().size(), 2u);
@@ -128,6 +139,7 @@ TEST_F(SteadyFrameTest, AFrameOfTheTestLevelAtPeaceAllocatesNothing) {
     }
     EXPECT_TRUE(manager->FindObjectsOfType<ProjectileView>().empty());
     EXPECT_EQ(level->GetContainer()->Resolve<IPlayerModel>()->Life()->Value(), 5);
+    nudging->Dispose();
 }
 
 }  // namespace

@@ -61,6 +61,33 @@ TEST_F(LineOfSightViewTest, TheOutlineStopsAtWallsWithTwoRefinedPointsAtTheirEdg
     EXPECT_EQ(Cone().LineOfSightMesh()->Vertices().size(), 18u);
 }
 
+// A still cone keeps last frame's outline only while nothing it could meet has changed.
+TEST_F(LineOfSightViewTest, TheOutlineFollowsAWallThatMovesAndTheConeThatTurns) {
+    LoadScene(Viewer() + "," + LeftWall());
+    loop.RunFrame();
+    ASSERT_EQ(Cone().ViewPoints().size(), 17u);
+    GameObject& wall = *manager.Find("LeftWall");
+
+    wall.GetTransform().SetPosition({-1.8f, 1, 20});
+    loop.RunFrame();
+    EXPECT_EQ(Cone().ViewPoints().size(), 15u) << "the wall moved out of reach";
+
+    wall.GetTransform().SetPosition({-1.8f, 1, 2});
+    loop.RunFrame();
+    ASSERT_EQ(Cone().ViewPoints().size(), 17u) << "and back";
+    const glm::vec3 first = Cone().ViewPoints().front();
+
+    Cone().GetTransform().SetRotation(engine::scene::EulerDegrees({0, 90, 0}));
+    loop.RunFrame();
+    EXPECT_EQ(Cone().ViewPoints().size(), 15u) << "turned away from the wall";
+    EXPECT_GT(glm::distance(Cone().ViewPoints().front(), first), 1.0f);
+
+    wall.SetActive(false);
+    Cone().GetTransform().SetRotation(engine::scene::EulerDegrees({0, 0, 0}));
+    loop.RunFrame();
+    EXPECT_EQ(Cone().ViewPoints().size(), 15u) << "the wall is gone";
+}
+
 TEST_F(LineOfSightViewTest, ViewCastReportsTheHitOrTheEndOfTheReach) {
     LoadScene(Viewer() + "," + LeftWall());
     LineOfSightView& cone = Cone();

@@ -160,6 +160,23 @@ TEST_F(ProjectileTest, TheDeathPushFollowsTheKillingBulletAfterItHasGone) {
     EXPECT_NEAR(head->Velocity().z, 0.0f, 0.3f);
 }
 
+TEST_F(ProjectileTest, ADeadGuardLetsThePlayersShotThroughToTheLivingOneBehindIt) {
+    auto& player = *Spawn("templates/characters/Player.json", {0, 0, -3}).GetComponent<PlayerView>();
+    auto& dead = *Spawn("templates/test/Target.json", {0, 0, 0}).GetComponent<EnemyView>();
+    auto& living = *Spawn("templates/test/Target.json", {0, 0, 4}).GetComponent<EnemyView>();
+    auto deadHits = CountHits(dead);
+    auto livingHits = CountHits(living);
+    Frames(2);
+    dead.TriggerDeath();
+    Seconds(2);  // the body has fallen: only its hit volume still stands in the line
+
+    Handle<ProjectileView> shot(Shoot(&player, {0, 1.2f, -2.2f}, {0, 1.2f, 4}));
+    ASSERT_TRUE(RunUntil([&] { return !shot; }, 1));
+    EXPECT_EQ(livingHits->hits, 1) << "the shot reaches the living guard";
+    EXPECT_EQ(deadHits->hits, 0);
+    EXPECT_TRUE(living.IsAlive());
+}
+
 struct CasingCase {
     const char* name;
     const char* floorTag;

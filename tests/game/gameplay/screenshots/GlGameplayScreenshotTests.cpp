@@ -56,7 +56,7 @@ constexpr Rgb kClear{0x10, 0x14, 0x1C};
 std::string SceneWith(const std::string& level, bool ownSurface, const std::string& cameraTransform) {
     std::string objects = R"({"id": "level", "template": ")" + level + R"(", "name": "Level"},
         {"id": "glow", "template": "templates/feedback/BorderGlow.json", "name": "GameplayCanvas"},
-        {"name": "MainCamera", "transform": )" +
+        {"name": "MainCamera", "tag": "CameraUi", "transform": )" +
                           cameraTransform + R"(, "components": [
             {"type": "Camera", "fields": {"_fieldOfView": 60, "_clearColor": "#10141C"}},
             {"type": "CameraView"}]})";
@@ -315,6 +315,52 @@ TEST_F(GlGameplayTest, TheFirstLevelShowsTheViewConesOfPatrolSeekAndAttackInThei
         const Rgb colour = MeanAround(*point, 3);
         EXPECT_TRUE(c.test(colour)) << enemy.GetGameObject().Name() << ": " << colour.r << "," << colour.g
                                     << "," << colour.b;
+    }
+}
+
+TEST_F(GlGameplayTest, ASearchingGuardShowsAQuestionMarkThatReadsAsOne) {
+    // Close on the left guard of the test level, level with its head.
+    Load(SceneWith("templates/gameplay/TestLevel.json", false,
+                   R"({"position": [-5, 2.55, 5.2], "rotation": [0, 0, 0]})"),
+         false);
+    Frames(3);
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < Pool()->EnemyViews().size(); ++i) {
+        if (Enemy(i).GetGameObject().Name() == "GuardLeft") left = i;
+    }
+    EnemyView& guard = Enemy(left);
+    ASSERT_EQ(guard.GetGameObject().Name(), "GuardLeft");
+    Presenter(left).Machine()->ChangeState(EnemyState::Seek);
+    Frames(3);
+    ASSERT_TRUE(guard.QuestionMark()->ActiveInHierarchy());
+    Save("QuestionMark");
+
+    // On the screen, in metres of the mark's size from its centre: a "?" curls round to the right
+    // above its stem and is open on the left there, where a mirrored one is closed and a "!" has
+    // nothing on either side.
+    const engine::scene::Transform& mark = guard.QuestionMark()->GetTransform();
+    const auto centre = OnScreen(mark.Position());
+    const auto above = OnScreen(mark.Position() + glm::vec3(0, 0.1f, 0));
+    ASSERT_TRUE(centre && above) << "the mark is in view";
+    const float pixelsPerMetre = glm::distance(*centre, *above) / 0.1f;
+    ASSERT_GT(pixelsPerMetre, 100) << "close enough to read";
+    const auto at = [&](float x, float y) { return *centre + glm::vec2(x, y) * pixelsPerMetre; };
+    struct Probe {
+        const char* where;
+        float x, y;
+        bool yellow;
+    };
+    const Probe probes[] = {{"top of the hook", 0, 0.27f, true},
+                            {"right of the hook", 0.11f, 0.16f, true},
+                            {"lower right of the hook", 0.078f, 0.082f, true},
+                            {"lower left, open", -0.078f, 0.082f, false},
+                            {"the middle of the hook, open", 0, 0.16f, false},
+                            {"the stem", 0, 0.01f, true},
+                            {"the dot", 0, -0.11f, true}};
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.where);
+        const Rgb colour = MeanAround(at(probe.x, probe.y), 1);
+        EXPECT_EQ(Yellow(colour), probe.yellow) << colour.r << "," << colour.g << "," << colour.b;
     }
 }
 
