@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,9 @@ class FakeBackend : public LocalBackend {
     void SetFetchOutcome(FetchOutcome outcome) { Script().Fetch = outcome; }
     void SetFetchLatencyFrames(int frames) { Script().FetchLatencyFrames = frames; }
     void SetDatabaseFails(bool fails) { Script().DatabaseFails = fails; }
+    // Before the first Messaging() call.
+    void SetMessagingToken(std::string token) { Script().MessagingToken = std::move(token); }
+    void SetMessagingLatencyFrames(int frames) { Script().MessagingLatencyFrames = frames; }
     // What the next fetch receives; nullopt makes the values unreadable, which fails the fetch.
     void SetRemoteValues(std::optional<nlohmann::json> values) { *_remoteValues = std::move(values); }
 

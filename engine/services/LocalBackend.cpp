@@ -43,6 +43,9 @@ BackendScript BackendScript::From(const StandInScript& script) {
     result.Fetch = script.Name("fetch", result.Fetch, ParseFetchOutcome);
     result.FetchLatencyFrames = script.NonNegativeInt("fetchLatencyFrames", result.FetchLatencyFrames);
     result.DatabaseFails = script.Bool("databaseFails", result.DatabaseFails);
+    result.MessagingToken = script.String("messagingToken", result.MessagingToken);
+    result.MessagingLatencyFrames =
+        script.NonNegativeInt("messagingLatencyFrames", result.MessagingLatencyFrames);
     return result;
 }
 
@@ -55,15 +58,19 @@ struct LocalBackend::State {
     std::shared_ptr<LocalAccounts> accounts = std::make_shared<LocalAccounts>();
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<LocalCrashReporting> crashReporting;
+    std::optional<std::filesystem::path> messagingFolder;
+    std::shared_ptr<LocalCloudMessaging> messaging;
 };
 
 std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock) {
     auto calls = std::make_shared<JsonLinesJournal>(folder / CallsFileName, clock);
     auto reports = std::make_shared<JsonLinesJournal>(folder / CrashReportsFileName, clock);
-    return std::make_shared<LocalBackend>(
+    auto backend = std::make_shared<LocalBackend>(
         BackendScript::From(StandInScript(folder, "backend")), calls,
         [reports](const CrashReport& report) { reports->AppendLine(report.ToJson()); },
         [folder] { return ReadRemoteValues(folder); }, std::move(clock));
+    backend->SetMessagingFolder(folder);
+    return backend;
 }
 
 LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
@@ -90,6 +97,10 @@ LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls
 LocalBackend::~LocalBackend() = default;
 
 BackendScript& LocalBackend::Script() { return _state->script; }
+
+void LocalBackend::SetMessagingFolder(std::optional<std::filesystem::path> folder) {
+    _state->messagingFolder = std::move(folder);
+}
 
 task::Task<DependencyStatus> LocalBackend::CheckAndFixDependenciesAsync() {
     const auto status = _state->script.Status;
@@ -140,6 +151,18 @@ std::shared_ptr<IRemoteConfig> LocalBackend::DefaultRemoteConfig() {
 std::shared_ptr<ICrashReporting> LocalBackend::CrashReporting() {
     _state->calls->Record("Crashlytics.DefaultInstance");
     return _state->crashReporting;
+}
+
+std::shared_ptr<ICloudMessaging> LocalBackend::Messaging() { return LocalMessaging(); }
+
+std::shared_ptr<LocalCloudMessaging> LocalBackend::LocalMessaging() {
+    // Made on first use, so a script set after construction still chooses the token.
+    if (!_state->messaging) {
+        _state->messaging = std::make_shared<LocalCloudMessaging>(_state->calls, _state->messagingFolder,
+                                                                  _state->script.MessagingToken,
+                                                                  _state->script.MessagingLatencyFrames);
+    }
+    return _state->messaging;
 }
 
 std::optional<nlohmann::json> LocalBackend::ReadRemoteValues(const std::filesystem::path& folder) {

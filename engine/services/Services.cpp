@@ -5,8 +5,10 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Vibrator.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalSocialSdk.h"
 
 namespace engine::services {
@@ -21,6 +23,7 @@ struct Choice {
     std::shared_ptr<IBackend> backend;
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
+    std::shared_ptr<IInAppReview> inAppReview;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -45,6 +48,11 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.inAppReview.reset();
+    auto vibrations = std::make_shared<JsonLinesJournal>(folder / "vibration.jsonl", choice.Clock());
+    device::Vibrator::SetJournal([vibrations](std::string_view call, const nlohmann::ordered_json& args) {
+        vibrations->Record(call, args);
+    });
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -68,6 +76,19 @@ std::shared_ptr<ISocialSdk> Services::SocialSdk() {
     std::lock_guard lock(choice.mutex);
     if (!choice.socialSdk) choice.socialSdk = LocalSocialSdk::InFolder(choice.Folder(), choice.Clock());
     return choice.socialSdk;
+}
+
+std::shared_ptr<IInAppReview> Services::InAppReview() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.inAppReview) choice.inAppReview = LocalInAppReview::InFolder(choice.Folder(), choice.Clock());
+    return choice.inAppReview;
+}
+
+void Services::SetInAppReview(std::shared_ptr<IInAppReview> inAppReview) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.inAppReview = std::move(inAppReview);
 }
 
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
@@ -97,6 +118,8 @@ void Services::Reset() {
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.inAppReview.reset();
+    device::Vibrator::SetJournal({});
 }
 
 }  // namespace engine::services

@@ -6,6 +6,7 @@
 
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
+#include "engine/services/IInAppReview.h"
 #include "engine/services/ISocialSdk.h"
 #include "engine/services/Journal.h"
 
@@ -16,17 +17,20 @@ namespace engine::services {
 // device's id and the system clock, made on first use.
 class Services {
   public:
-    // The local stand-ins in that folder; the clock stamps their journals.
+    // The local stand-ins in that folder; the clock stamps their journals. The device's vibrator
+    // journals into its "vibration.jsonl" from then on.
     static void UseLocal(const std::filesystem::path& folder, std::string deviceId,
                          UtcClock clock = SystemUtcClock());
 
     static std::shared_ptr<IBackend> Backend();
     static std::shared_ptr<IAttribution> Attribution();
     static std::shared_ptr<ISocialSdk> SocialSdk();
+    static std::shared_ptr<IInAppReview> InAppReview();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
+    static void SetInAppReview(std::shared_ptr<IInAppReview> inAppReview);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();
