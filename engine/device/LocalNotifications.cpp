@@ -65,8 +65,18 @@ NotificationIntent IntentOf(int id, const std::string& channel, const LocalNotif
 
 }  // namespace
 
-LocalNotificationCentre::LocalNotificationCentre(std::filesystem::path dataFolder)
-    : _file(std::move(dataFolder) / FileName) {
+LocalNotificationCentre::LocalNotificationCentre(std::filesystem::path dataFolder) {
+    Open(std::move(dataFolder));
+}
+
+void LocalNotificationCentre::Open(std::filesystem::path dataFolder) {
+    _file = std::move(dataFolder) / FileName;
+    _channels.clear();
+    _pending.clear();
+    _pendingChannels.clear();
+    _displayed.clear();
+    _lastIntent.reset();
+    _nextId = 1;
     Load();
 }
 
@@ -79,8 +89,15 @@ LocalNotificationCentre& LocalNotificationCentre::Instance() {
 
 void LocalNotificationCentre::ConfigureInstance(const std::filesystem::path& dataFolder) {
     auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.instance = std::make_unique<LocalNotificationCentre>(dataFolder);
+    std::unique_lock lock(state.mutex);
+    if (!state.instance) {
+        state.instance = std::make_unique<LocalNotificationCentre>(dataFolder);
+        return;
+    }
+    // Reopened in place: connections hold the centre by reference.
+    LocalNotificationCentre& instance = *state.instance;
+    lock.unlock();
+    instance.Open(dataFolder);
 }
 
 void LocalNotificationCentre::RegisterChannel(const NotificationChannel& channel) {

@@ -65,6 +65,7 @@ class LocalNotificationCentre {
 
     // The game's centre, on DataFolder::Path() unless ConfigureInstance chose another folder.
     static LocalNotificationCentre& Instance();
+    // Reopens the game's centre on that folder; its listeners stay.
     static void ConfigureInstance(const std::filesystem::path& dataFolder);
 
     // Registering a channel again replaces it.
@@ -96,6 +97,7 @@ class LocalNotificationCentre {
     static ToastHandler SetToastHandler(ToastHandler handler);
 
   private:
+    void Open(std::filesystem::path dataFolder);
     std::vector<NotificationIntent> TakeDue(const time::DateTimeOffset& now);
     void Load();
     bool Write(std::string* error) const;

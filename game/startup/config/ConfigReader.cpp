@@ -16,6 +16,11 @@ ConfigReader::ConfigReader(const nlohmann::json& document, std::string source)
         throw engine::scene::ContentError(_source, "", "a configuration is a JSON object");
 }
 
+ConfigReader::ConfigReader(const nlohmann::json& document, std::string source, std::string path)
+    : _document(document), _source(std::move(source)), _path(std::move(path)) {
+    if (!_document.is_object()) throw engine::scene::ContentError(_source, _path, "must be an object");
+}
+
 nlohmann::json ConfigReader::ReadFile(const std::filesystem::path& file, const std::string& source) {
     std::ifstream stream(file);
     if (!stream) throw engine::scene::ContentError(source, "", "the file cannot be read");
@@ -65,6 +70,21 @@ float ConfigReader::Float(std::string_view member) {
     return static_cast<float>(number);
 }
 
+ConfigReader ConfigReader::Object(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_object()) Fail(member, "must be an object");
+    return ConfigReader(value, _source, _path + "/" + std::string(member));
+}
+
+std::vector<ConfigReader> ConfigReader::Objects(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_array()) Fail(member, "must be an array");
+    std::vector<ConfigReader> readers;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        readers.emplace_back(value[i], _source, _path + "/" + std::string(member) + "/" + std::to_string(i));
+    return readers;
+}
+
 void ConfigReader::Finish() const {
     for (const auto& [name, value] : _document.items()) {
         if (!_read.contains(name)) Fail(name, "is no member of this configuration");
@@ -72,7 +92,7 @@ void ConfigReader::Finish() const {
 }
 
 void ConfigReader::Fail(std::string_view member, const std::string& problem) const {
-    throw engine::scene::ContentError(_source, "/" + std::string(member), problem);
+    throw engine::scene::ContentError(_source, _path + "/" + std::string(member), problem);
 }
 
 }  // namespace qf

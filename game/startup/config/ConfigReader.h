@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,8 @@ namespace qf {
 class ConfigReader {
   public:
     ConfigReader(const nlohmann::json& document, std::string source);
+    // A reader of an object inside a file; errors name `path` ("/_entries/2") before the member.
+    ConfigReader(const nlohmann::json& document, std::string source, std::string path);
 
     // The file as a JSON object; ContentError otherwise.
     static nlohmann::json ReadFile(const std::filesystem::path& file, const std::string& source);
@@ -24,6 +27,10 @@ class ConfigReader {
     int Int(std::string_view member);
     // Any finite number; whole numbers too.
     float Float(std::string_view member);
+    // A reader of an object member.
+    ConfigReader Object(std::string_view member);
+    // Readers of the objects of an array member, in order.
+    std::vector<ConfigReader> Objects(std::string_view member);
     void Finish() const;
 
     const std::string& Source() const { return _source; }
@@ -34,6 +41,7 @@ class ConfigReader {
 
     const nlohmann::json& _document;
     std::string _source;
+    std::string _path;
     std::set<std::string, std::less<>> _read;
 };
 
