@@ -25,7 +25,9 @@ FakeBackend::FakeBackend(std::shared_ptr<MemoryJournal> calls,
               std::lock_guard lock(ReportsMutex());
               reports->push_back(report);
           },
-          [remoteValues] { return *remoteValues; }, std::move(clock)),
+          [remoteValues] { return *remoteValues; },
+          [this](const nlohmann::ordered_json& line) { _analyticsEvents->push_back(line); },
+          std::move(clock)),
       _calls(std::move(calls)),
       _reports(std::move(reports)),
       _remoteValues(std::move(remoteValues)) {}

@@ -14,7 +14,7 @@
 namespace engine::services {
 
 // The local backend in memory, for unit tests: scripted through setters, calls kept in a
-// MemoryJournal, crash reports in a list.
+// MemoryJournal, crash reports and analytics event lines in lists.
 class FakeBackend : public LocalBackend {
   public:
     explicit FakeBackend(UtcClock clock = SystemUtcClock());
@@ -34,11 +34,15 @@ class FakeBackend : public LocalBackend {
 
     MemoryJournal& Calls() const { return *_calls; }
     std::vector<CrashReport> CrashReports() const;
+    // The lines LocalAnalytics would have written, in order.
+    const std::vector<nlohmann::ordered_json>& AnalyticsEvents() const { return *_analyticsEvents; }
 
   private:
     std::shared_ptr<MemoryJournal> _calls;
     std::shared_ptr<std::vector<CrashReport>> _reports;
     std::shared_ptr<std::optional<nlohmann::json>> _remoteValues;
+    std::shared_ptr<std::vector<nlohmann::ordered_json>> _analyticsEvents =
+        std::make_shared<std::vector<nlohmann::ordered_json>>();
 };
 
 }  // namespace engine::services

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/services/ICloudMessaging.h"
+#include "engine/services/IAnalytics.h"
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"
 
@@ -80,6 +81,7 @@ class IBackend {
     virtual std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() = 0;
     virtual std::shared_ptr<ICrashReporting> CrashReporting() = 0;
     virtual std::shared_ptr<ICloudMessaging> Messaging() = 0;
+    virtual std::shared_ptr<IAnalytics> Analytics() = 0;
 };
 
 }  // namespace engine::services

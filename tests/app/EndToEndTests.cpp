@@ -75,7 +75,7 @@ class EndToEndTest : public ::testing::Test {
         std::istringstream lines(ReadText(Backend() / "analytics.jsonl").value_or(""));
         int count = 0;
         for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && nlohmann::json::parse(line).value("call", "") == "StartUpLoadingTime")
+            if (!line.empty() && nlohmann::json::parse(line).value("event", "") == "startup_loading_time")
                 ++count;
         }
         return count;

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalSecrets.h"
 #include "game/ads/AdvertisementConfig.h"
+#include "game/analytics/AnalyticsConfig.h"
 #include "game/economy/EnergyConfig.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/device/PlatformProvider.h"
@@ -57,6 +58,15 @@ ConfigInstaller::Binder LoadAdvertisementConfig(const std::filesystem::path& fil
         fields.InterstitialsShowInterval = reader.Int("_interstitialsShowInterval");
         fields.InterstitialsTimeIntervalInSeconds = reader.Int("_interstitialsTimeIntervalInSeconds");
         fields.BannersUnlockLevel = reader.Int("_bannersUnlockLevel");
+        return fields;
+    });
+}
+
+ConfigInstaller::Binder LoadAnalyticsConfig(const std::filesystem::path& file, const std::string& source) {
+    return ReadConfig<AnalyticsConfig>(file, source, [](ConfigReader& reader) {
+        AnalyticsConfig::Fields fields;
+        fields.SessionTimeoutInMinutes = reader.Float("_sessionTimeoutInMinutes");
+        fields.SessionMinTimeInSeconds = reader.Float("_sessionMinTimeInSeconds");
         return fields;
     });
 }
@@ -121,10 +131,15 @@ void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& 
 
 const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses() {
     static const std::vector<ConfigClass> classes{
-        {"AppConfig", LoadAppConfig},       {"AdvertisementConfig", LoadAdvertisementConfig},
-        {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
-        {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
-        {"CameraConfig", LoadCameraConfig}, {"EnemyConfig", LoadEnemyConfig},
+        {"AppConfig", LoadAppConfig},
+        {"AdvertisementConfig", LoadAdvertisementConfig},
+        {"AnalyticsConfig", LoadAnalyticsConfig},
+        {"AudioConfig", LoadAudioConfig},
+        {"EnergyConfig", LoadEnergyConfig},
+        {"PlayerConfig", LoadPlayerConfig},
+        {"CharacterConfig", LoadCharacterConfig},
+        {"CameraConfig", LoadCameraConfig},
+        {"EnemyConfig", LoadEnemyConfig},
     };
     return classes;
 }

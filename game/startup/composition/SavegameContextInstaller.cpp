@@ -1,10 +1,10 @@
 #include "game/startup/composition/SavegameContextInstaller.h"
 
+#include "game/analytics/AnalyticsInstaller.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
-#include "game/startup/composition/LocalAnalyticsInstaller.h"
 
 namespace qf {
 
@@ -21,7 +21,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
 
-    LocalAnalyticsInstaller().InstallBindings(container);
+    AnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
 }
 

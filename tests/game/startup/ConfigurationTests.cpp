@@ -10,6 +10,7 @@
 #include "engine/di/Container.h"
 #include "engine/scene/ContentError.h"
 #include "game/ads/IAdvertisementConfig.h"
+#include "game/analytics/IAnalyticsConfig.h"
 #include "game/economy/IEnergyConfig.h"
 #include "game/services/audio/IAudioConfig.h"
 #include "game/startup/composition/ConfigInstaller.h"
@@ -23,10 +24,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
-                                            "config/AudioConfig.json",  "config/EnergyConfig.json",
-                                            "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json", "config/EnemyConfig.json"};
+const std::vector<std::string> AuthoredList{
+    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/AnalyticsConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",        "config/PlayerConfig.json",
+    "config/CharacterConfig.json", "config/CameraConfig.json",        "config/EnemyConfig.json"};
 
 struct ConfigCase {
     const char* name;
@@ -60,6 +61,8 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         installer.InstallBindings(*container);
         EXPECT_EQ(container->Resolve<IAppConfig>()->SupportEmail(), "support@quietfloors.example");
         EXPECT_EQ(container->Resolve<IAdvertisementConfig>()->InterstitialsShowInterval(), 2);
+        EXPECT_EQ(container->Resolve<IAnalyticsConfig>()->SessionTimeoutInMinutes(), 30.0f);
+        EXPECT_EQ(container->Resolve<IAnalyticsConfig>()->SessionMinTimeInSeconds(), 10.0f);
         EXPECT_EQ(container->Resolve<IEnergyConfig>()->MaxEnergy(), 5);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
     } else {
