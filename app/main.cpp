@@ -12,6 +12,7 @@
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (!options.BackendDir.empty()) engine::device::DataFolder::SetBackendOverride(options.BackendDir);
     engine::device::PreferenceStore::ConfigureInstance(engine::device::DataFolder::Path());
     engine::device::DeviceInfo::ConfigureInstance(engine::device::DataFolder::Path());
+    engine::device::LocalNotificationCentre::ConfigureInstance(engine::device::DataFolder::Path());
     if (options.Seed) qf::Random::Shared().SetSeed(*options.Seed);
 
     engine::task::SetUnobservedErrorHandler([](std::exception_ptr error) {

@@ -16,6 +16,7 @@
 #include "game/gameplay/player/PlayerView.h"
 #include "game/gameplay/touchcontrol/TouchControlInstaller.h"
 #include "game/gameplay/touchcontrol/TouchControlView.h"
+#include "game/services/settings/SettingsPanelPresenter.h"
 #include "game/ui/floatingtext/AnimationProgressModel.h"
 #include "game/ui/floatingtext/FloatingTextSpawner.h"
 #include "game/ui/floatingtext/UiBorderGlowView.h"
@@ -54,6 +55,7 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<ElevatorPresenter>(container);
     BindInterfacesAsSingleTo<FloatingTextSpawner>(container);
     BindInterfacesAsSingleTo<AnimationProgressModel>(container);
+    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
 }
 
 }  // namespace qf

@@ -26,6 +26,9 @@
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
 #include "game/services/audio/AudioService.h"
+#include "game/services/haptics/VibrationService.h"
+#include "game/services/messaging/FirebaseCloudMessagingService.h"
+#include "game/services/review/GoogleInAppReview.h"
 #include "game/startup/SceneManagementService.h"
 #include "game/startup/UserInfoService.h"
 #include "game/startup/backend/FirebaseRemoteConfigService.h"
@@ -72,8 +75,10 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<CountdownTimerFactory>(container);
     BindInterfacesAsSingleTo<AudioService>(container);
     BindInterfacesAsSingleTo<AdjustService>(container);
+    BindInterfacesAsSingleTo<FirebaseCloudMessagingService>(container);
     BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);
     BindInterfacesAsSingleTo<BackButtonService>(container);
+    BindInterfacesAsSingleTo<VibrationService>(container);
     BindInterfacesAsSingleTo<PanelManagementService>(container);
     BindInterfacesAsSingleTo<TimeScaleService>(container);
     BindInterfacesAsSingleTo<PauseService>(container);
@@ -81,6 +86,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<RamUsageProvider>(container);
     BindInterfacesAsSingleTo<FPSProvider>(container);
 
+    InAppReviewInstaller().InstallBindings(container);
     SavegameMigrations().InstallBindings(container);
     SavegameServiceInstaller().InstallBindings(container);
     ToasterMessageInstaller().InstallBindings(container);

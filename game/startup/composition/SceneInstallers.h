@@ -8,6 +8,7 @@
 namespace qf {
 
 class LoadingScreenView;
+class RateUsPanelView;
 
 // The loading scene's context: its own overlay object and presenter, not the root template.
 //
@@ -22,21 +23,25 @@ class LoadingScreenContext final : public MonoInstaller {
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
 };
 
-// The main scene's context. Its HUD, daily rewards, settings and rate-us bindings arrive with
-// those features.
+// The main scene's context. Its HUD and daily rewards arrive with those features.
 class MainScreenContextInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>&) {}
 
-    void InstallBindings(engine::di::Container&) override {}
+    void InstallBindings(engine::di::Container& container) override;
 };
 
-// The main scene's installer asset: the rate-us panel template arrives with that panel.
+// The main scene's installer asset: the rate-us panel's template.
+//
+// Authored fields: "_rateUsPanelView".
 class MainScreenTemplateInstaller final : public MonoInstaller {
   public:
-    static void DescribeFields(engine::scene::FieldList<MainScreenTemplateInstaller>&) {}
+    static void DescribeFields(engine::scene::FieldList<MainScreenTemplateInstaller>& fields);
 
-    void InstallBindings(engine::di::Container&) override {}
+    void InstallBindings(engine::di::Container& container) override;
+
+  private:
+    engine::scene::Handle<RateUsPanelView> _rateUsPanelView;
 };
 
 }  // namespace qf

@@ -13,6 +13,8 @@
 #include "game/analytics/IAnalyticsConfig.h"
 #include "game/economy/IEnergyConfig.h"
 #include "game/services/audio/IAudioConfig.h"
+#include "game/services/haptics/VibrationSettings.h"
+#include "game/services/notifications/IPushNotificationConfig.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/config/AppConfig.h"
 #include "tests/game/startup/ContentFolder.h"
@@ -25,9 +27,10 @@ using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 const std::vector<std::string> AuthoredList{
-    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/AnalyticsConfig.json",
-    "config/AudioConfig.json",     "config/EnergyConfig.json",        "config/PlayerConfig.json",
-    "config/CharacterConfig.json", "config/CameraConfig.json",        "config/EnemyConfig.json"};
+    "config/AppConfig.json",       "config/AdvertisementConfig.json",   "config/AnalyticsConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",          "config/PlayerConfig.json",
+    "config/CharacterConfig.json", "config/CameraConfig.json",          "config/EnemyConfig.json",
+    "config/VibrationConfig.json", "config/PushNotificationConfig.json"};
 
 struct ConfigCase {
     const char* name;
@@ -65,6 +68,13 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         EXPECT_EQ(container->Resolve<IAnalyticsConfig>()->SessionMinTimeInSeconds(), 10.0f);
         EXPECT_EQ(container->Resolve<IEnergyConfig>()->MaxEnergy(), 5);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
+        EXPECT_EQ(container->Resolve<IVibrationConfig>()->MatchTilesVibration()->VibrateAmplitude(), 180);
+        auto notifications = container->Resolve<IPushNotificationConfig>();
+        EXPECT_EQ(notifications->ChannelId(), "quiet_floors_reminders");
+        for (auto type :
+             {PushNotificationType::Test, PushNotificationType::Inactive1d, PushNotificationType::Inactive3d,
+              PushNotificationType::Inactive7d, PushNotificationType::LivesRefilled})
+            EXPECT_FALSE(notifications->GetNotificationContent(type).Title.empty()) << ToString(type);
     } else {
         try {
             installer.InstallBindings(*container);
@@ -131,7 +141,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"config/EnergyConfig.json", R"({"_maxEnergy": 4294967296})"}},
                    "/_maxEnergy: is outside the 32-bit range",
                    0},
-        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0}),
+        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0},
+        ConfigCase{
+            "vibrationPresetMember",
+            AuthoredList,
+            {{"config/VibrationConfig.json",
+              R"({"_selectTileVibration": {"_vibrationTypeIos": 0, "_vibrationTypeAndroid": 0, "_vibrateDuration": 4},
+                         "_matchTilesVibration": {}})"}},
+            "config/VibrationConfig.json: /_selectTileVibration/_vibrateAmplitude: is missing",
+            0},
+        ConfigCase{
+            "notificationTypeTwice",
+            AuthoredList,
+            {{"config/PushNotificationConfig.json",
+              R"({"_channelId": "c", "_channelName": "", "_channelDescription": "", "_categoryIdentifier": "",
+                         "_threadIdentifier": "", "_smallIcon": "", "_largeIcon": "", "_pushNotifications": [
+                         {"_type": 100, "_textVariants": [{"_title": "a", "_text": "b"}]},
+                         {"_type": 100, "_textVariants": [{"_title": "a", "_text": "b"}]}]})"}},
+            "/_pushNotifications/1/_type: Inactive1d is listed twice",
+            0},
+        ConfigCase{
+            "notificationWithoutTexts",
+            AuthoredList,
+            {{"config/PushNotificationConfig.json",
+              R"({"_channelId": "c", "_channelName": "", "_channelDescription": "", "_categoryIdentifier": "",
+                         "_threadIdentifier": "", "_smallIcon": "", "_largeIcon": "", "_pushNotifications": [
+                         {"_type": 7, "_textVariants": []}]})"}},
+            "/_pushNotifications/0/_type: 7 is no notification type",
+            0}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 class FakePlatform : public IPlatformProvider {

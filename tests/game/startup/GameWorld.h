@@ -13,6 +13,7 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Scene.h"
@@ -94,6 +95,8 @@ class GameWorld {
         // Null: the local backend stand-in in the backend folder.
         std::shared_ptr<engine::services::IBackend> backend;
         bool withBlockers = true;
+        // False: a window when there is a display, for screenshots.
+        bool headless = true;
     };
 
     static Options WithConsent() {
@@ -117,6 +120,7 @@ class GameWorld {
         engine::device::DataFolder::SetBackendOverride(BackendPath());
         engine::device::PreferenceStore::ConfigureInstance(DataPath());
         engine::device::DeviceInfo::ConfigureInstance(DataPath());
+        engine::device::LocalNotificationCentre::ConfigureInstance(DataPath());
         engine::services::LocalSecrets::SetInstance({});
         engine::services::Services::Reset();
         if (options.backend) {
@@ -132,7 +136,7 @@ class GameWorld {
         }
 
         GameRuntimeOptions runtimeOptions;
-        runtimeOptions.Headless = true;
+        runtimeOptions.Headless = options.headless;
         runtimeOptions.FixedDeltaTime = options.fixedDeltaTime;
         runtimeOptions.ContentRoot = options.contentRoot;
         if (options.withBlockers) {
