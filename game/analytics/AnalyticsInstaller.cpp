@@ -2,6 +2,7 @@
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/session/SessionTrackingModel.h"
+#include "game/analytics/tracking/TransactionTrackingModel.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/logging/ILogger.h"
 #include "game/foundation/probes/LoadingTimeService.h"
@@ -10,6 +11,7 @@ namespace qf {
 
 void AnalyticsInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<AnalyticsService>(container);
+    BindInterfacesAsSingleTo<TransactionTrackingModel>(container);
     BindInterfacesAsSingleTo<SessionTrackingModel>(container);
     // The one probe of the process, set up again by every savegame context, made at once so the
     // start-up's SetLoaded finds it ready.

@@ -4,8 +4,8 @@
 
 namespace qf {
 
-// The savegame context's analytics: the service, session tracking and the process-wide
-// loading-time probe, handed this context's analytics service.
+// The savegame context's analytics: the service, transaction and session tracking and the
+// process-wide loading-time probe, handed this context's analytics service.
 class AnalyticsInstaller : public engine::di::IInstaller {
   public:
     void InstallBindings(engine::di::Container& container) override;

@@ -70,10 +70,13 @@ AnalyticsService::AnalyticsService(std::shared_ptr<IEnvironmentProvider> environ
                                    std::shared_ptr<IRamUsageProvider> ramUsageProvider,
                                    std::shared_ptr<IAnalyticsPersistence> analyticsPersistence,
                                    std::shared_ptr<IPreferencesManager> preferencesManager,
-                                   std::shared_ptr<IAdjustService> adjustService)
+                                   std::shared_ptr<IAdjustService> adjustService,
+                                   std::shared_ptr<IEnergyPersistence> energyPersistence,
+                                   std::shared_ptr<IItemCatalog> itemCatalog)
     : AnalyticsService(std::move(environmentProvider), std::move(platformProvider), std::move(fpsProvider),
                        std::move(ramUsageProvider), std::move(analyticsPersistence),
-                       std::move(preferencesManager), std::move(adjustService), ChosenOutlets()) {}
+                       std::move(preferencesManager), std::move(adjustService), std::move(energyPersistence),
+                       std::move(itemCatalog), ChosenOutlets()) {}
 
 AnalyticsService::AnalyticsService(std::shared_ptr<IEnvironmentProvider> environmentProvider,
                                    std::shared_ptr<IPlatformProvider> platformProvider,
@@ -81,7 +84,9 @@ AnalyticsService::AnalyticsService(std::shared_ptr<IEnvironmentProvider> environ
                                    std::shared_ptr<IRamUsageProvider> ramUsageProvider,
                                    std::shared_ptr<IAnalyticsPersistence> analyticsPersistence,
                                    std::shared_ptr<IPreferencesManager> preferencesManager,
-                                   std::shared_ptr<IAdjustService> adjustService, Outlets outlets)
+                                   std::shared_ptr<IAdjustService> adjustService,
+                                   std::shared_ptr<IEnergyPersistence> energyPersistence,
+                                   std::shared_ptr<IItemCatalog> itemCatalog, Outlets outlets)
     : _environmentProvider(std::move(environmentProvider)),
       _platformProvider(std::move(platformProvider)),
       _fpsProvider(std::move(fpsProvider)),
@@ -89,6 +94,8 @@ AnalyticsService::AnalyticsService(std::shared_ptr<IEnvironmentProvider> environ
       _analyticsPersistence(std::move(analyticsPersistence)),
       _preferencesManager(std::move(preferencesManager)),
       _adjustService(std::move(adjustService)),
+      _energyPersistence(std::move(energyPersistence)),
+      _itemCatalog(std::move(itemCatalog)),
       _outlets(std::move(outlets)) {
     if (!_outlets.Analytics) throw std::invalid_argument("analytics");
     if (!_outlets.CrashReporting) throw std::invalid_argument("crashReporting");
@@ -122,6 +129,32 @@ void AnalyticsService::TrackAdRevenue(const AdRevenueDto& revenue) {
     _outlets.Attribution->TrackAdRevenue(record);
 }
 
+void AnalyticsService::TrackTransaction(const TransactionData& transaction) {
+    EventParameters parameters;
+    if (const auto& placement = transaction.Placement()) {
+        parameters.emplace_back(EventParam::AdPlacement, std::string(ToString(*placement)));
+    }
+    parameters.emplace_back(EventParam::Source, ToString(transaction.Source()));
+    using namespace EventParamExtensions;
+    AddItems(parameters, transaction.Payment(), GetItemPaymentIdParam, GetItemPaymentNameParam,
+             GetItemPaymentAmountParam);
+    AddItems(parameters, transaction.Payout(), GetItemPayoutIdParam, GetItemPayoutNameParam,
+             GetItemPayoutAmountParam);
+    LogAnalytics(EventType::EconomyTransaction, std::move(parameters));
+}
+
+void AnalyticsService::AddItems(EventParameters& parameters, const ItemList& items, EventParam (*idSlot)(int),
+                                EventParam (*nameSlot)(int), EventParam (*amountSlot)(int)) const {
+    if (!items) return;
+    int n = 1;
+    for (const ItemDto& item : *items) {
+        parameters.emplace_back(idSlot(n), item.Id());
+        parameters.emplace_back(nameSlot(n), _itemCatalog->GetItem(item.Id()).GetItem().Name());
+        parameters.emplace_back(amountSlot(n), item.Amount());
+        ++n;
+    }
+}
+
 void AnalyticsService::StartUpLoadingTime(float seconds) {
     LogAnalytics(EventType::StartUpLoadingTime, {{EventParam::StartUpTimeInSeconds, seconds}});
 }
@@ -150,6 +183,7 @@ void AnalyticsService::AddMetadata(EventParameters& parameters) const {
     parameters.emplace_back(EventParam::AdjustId, adjustId ? EventParamValue(*adjustId) : EventParamValue());
     parameters.emplace_back(EventParam::AdvertisingId, _preferencesManager->AdvertisingId());
     parameters.emplace_back(EventParam::DeviceId, _outlets.DeviceUniqueIdentifier);
+    parameters.emplace_back(EventParam::Energy, _energyPersistence->CurrentAmount()->Value());
 }
 
 void AnalyticsService::SendToAnalytics(EventType type, const EventParameters& parameters) const {

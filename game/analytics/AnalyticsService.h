@@ -16,6 +16,8 @@
 #include "game/analytics/attribution/IAdjustService.h"
 #include "game/analytics/vocabulary/EventParam.h"
 #include "game/analytics/vocabulary/EventType.h"
+#include "game/economy/energy/IEnergyPersistence.h"
+#include "game/economy/items/IItemCatalog.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/device/IPreferencesManager.h"
@@ -37,7 +39,8 @@ class AnalyticsService : public IAnalyticsService {
   public:
     using Interfaces = std::tuple<IAnalyticsService>;
     using Inject = engine::di::Deps<IEnvironmentProvider, IPlatformProvider, IFPSProvider, IRamUsageProvider,
-                                    IAnalyticsPersistence, IPreferencesManager, IAdjustService>;
+                                    IAnalyticsPersistence, IPreferencesManager, IAdjustService,
+                                    IEnergyPersistence, IItemCatalog>;
 
     // The outlets an analytics service talks to.
     struct Outlets {
@@ -54,24 +57,31 @@ class AnalyticsService : public IAnalyticsService {
                      std::shared_ptr<IRamUsageProvider> ramUsageProvider,
                      std::shared_ptr<IAnalyticsPersistence> analyticsPersistence,
                      std::shared_ptr<IPreferencesManager> preferencesManager,
-                     std::shared_ptr<IAdjustService> adjustService);
+                     std::shared_ptr<IAdjustService> adjustService,
+                     std::shared_ptr<IEnergyPersistence> energyPersistence,
+                     std::shared_ptr<IItemCatalog> itemCatalog);
     AnalyticsService(std::shared_ptr<IEnvironmentProvider> environmentProvider,
                      std::shared_ptr<IPlatformProvider> platformProvider,
                      std::shared_ptr<IFPSProvider> fpsProvider,
                      std::shared_ptr<IRamUsageProvider> ramUsageProvider,
                      std::shared_ptr<IAnalyticsPersistence> analyticsPersistence,
                      std::shared_ptr<IPreferencesManager> preferencesManager,
-                     std::shared_ptr<IAdjustService> adjustService, Outlets outlets);
+                     std::shared_ptr<IAdjustService> adjustService,
+                     std::shared_ptr<IEnergyPersistence> energyPersistence,
+                     std::shared_ptr<IItemCatalog> itemCatalog, Outlets outlets);
 
     void TrackSessionStart() override;
     void TrackAdWatched(AdPlacement placement, AdType type) override;
     void TrackAdRevenue(const AdRevenueDto& revenue) override;
+    void TrackTransaction(const TransactionData& transaction) override;
     void StartUpLoadingTime(float seconds) override;
     void TrackUiPopupInteraction(const std::string& panelName, UiInteractionType interaction) override;
 
   private:
     void LogAnalytics(EventType type, EventParameters parameters);
     void AddMetadata(EventParameters& parameters) const;
+    void AddItems(EventParameters& parameters, const ItemList& items, EventParam (*idSlot)(int),
+                  EventParam (*nameSlot)(int), EventParam (*amountSlot)(int)) const;
     void SendToAnalytics(EventType type, const EventParameters& parameters) const;
     void SendToAttribution(EventType type, const EventParameters& parameters) const;
 
@@ -82,6 +92,8 @@ class AnalyticsService : public IAnalyticsService {
     std::shared_ptr<IAnalyticsPersistence> _analyticsPersistence;
     std::shared_ptr<IPreferencesManager> _preferencesManager;
     std::shared_ptr<IAdjustService> _adjustService;
+    std::shared_ptr<IEnergyPersistence> _energyPersistence;
+    std::shared_ptr<IItemCatalog> _itemCatalog;
     Outlets _outlets;
 };
 

@@ -21,6 +21,23 @@ ConfigReader::ConfigReader(const nlohmann::json& document, std::string source, s
     if (!_document.is_object()) throw engine::scene::ContentError(_source, _path, "must be an object");
 }
 
+ConfigReader ConfigReader::Object(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_object()) Fail(member, "must be an object");
+    return ConfigReader(value, _source, _path + "/" + std::string(member));
+}
+
+std::vector<ConfigReader> ConfigReader::Objects(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_array()) Fail(member, "must be a list");
+    std::vector<ConfigReader> readers;
+    readers.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        readers.push_back(
+            ConfigReader(value[i], _source, _path + "/" + std::string(member) + "/" + std::to_string(i)));
+    return readers;
+}
+
 nlohmann::json ConfigReader::ReadFile(const std::filesystem::path& file, const std::string& source) {
     std::ifstream stream(file);
     if (!stream) throw engine::scene::ContentError(source, "", "the file cannot be read");
@@ -68,21 +85,6 @@ float ConfigReader::Float(std::string_view member) {
     if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
         Fail(member, "is outside the range of a float");
     return static_cast<float>(number);
-}
-
-ConfigReader ConfigReader::Object(std::string_view member) {
-    const auto& value = Member(member);
-    if (!value.is_object()) Fail(member, "must be an object");
-    return ConfigReader(value, _source, _path + "/" + std::string(member));
-}
-
-std::vector<ConfigReader> ConfigReader::Objects(std::string_view member) {
-    const auto& value = Member(member);
-    if (!value.is_array()) Fail(member, "must be an array");
-    std::vector<ConfigReader> readers;
-    for (std::size_t i = 0; i < value.size(); ++i)
-        readers.emplace_back(value[i], _source, _path + "/" + std::string(member) + "/" + std::to_string(i));
-    return readers;
 }
 
 void ConfigReader::Finish() const {

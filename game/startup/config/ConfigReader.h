@@ -16,8 +16,6 @@ namespace qf {
 class ConfigReader {
   public:
     ConfigReader(const nlohmann::json& document, std::string source);
-    // A reader of an object inside a file; errors name `path` ("/_entries/2") before the member.
-    ConfigReader(const nlohmann::json& document, std::string source, std::string path);
 
     // The file as a JSON object; ContentError otherwise.
     static nlohmann::json ReadFile(const std::filesystem::path& file, const std::string& source);
@@ -27,20 +25,23 @@ class ConfigReader {
     int Int(std::string_view member);
     // Any finite number; whole numbers too.
     float Float(std::string_view member);
-    // A reader of an object member.
+    // A member that is an object, and each element of a member that is a list of objects, read
+    // the same way; their errors name the path inside the file. Finish each.
     ConfigReader Object(std::string_view member);
-    // Readers of the objects of an array member, in order.
     std::vector<ConfigReader> Objects(std::string_view member);
     void Finish() const;
 
     const std::string& Source() const { return _source; }
+    // A ContentError naming the file, the member's path and the problem.
+    [[noreturn]] void Fail(std::string_view member, const std::string& problem) const;
 
   private:
+    ConfigReader(const nlohmann::json& document, std::string source, std::string path);
     const nlohmann::json& Member(std::string_view member);
-    [[noreturn]] void Fail(std::string_view member, const std::string& problem) const;
 
     const nlohmann::json& _document;
     std::string _source;
+    // Where this object lies in the file: "" for the file itself, "/_items/2" for a list element.
     std::string _path;
     std::set<std::string, std::less<>> _read;
 };

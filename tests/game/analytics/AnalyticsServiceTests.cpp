@@ -71,6 +71,8 @@ TEST(AnalyticsServiceTest,
     EXPECT_EQ(Parameter(event, "firebase_id")["value"], "fb-1");
     EXPECT_EQ(Parameter(event, "advertising_id")["value"], "ad-1");
     EXPECT_EQ(Parameter(event, "device_id")["value"], analytics_testing::DeviceId);
+    EXPECT_EQ(Parameter(event, "current_energy").dump(),
+              R"({"name":"current_energy","type":"long","value":4})");
     EXPECT_THAT(world.AttributionEvents(), IsEmpty());
     // Events go to the outlets, never to the log.
     EXPECT_THAT(console.Lines(), IsEmpty());
@@ -88,6 +90,11 @@ TEST(AnalyticsServiceTest, MetadataFollowsTheBuildAndAnUnknownAttributionIdIsThe
     EXPECT_EQ(Parameter(world.Events()[0], "adjust_id").dump(),
               R"({"name":"adjust_id","type":"string","value":""})");
     EXPECT_EQ(Parameter(world.Events()[1], "adjust_id")["value"], "adid-9");
+
+    // The lives as they are when the event is sent.
+    world.energy->CurrentAmount()->Set(1);
+    release->TrackSessionStart();
+    EXPECT_EQ(Parameter(world.Events()[2], "current_energy")["value"], 1);
 }
 
 TEST(AnalyticsServiceTest, AnAdWatchedReachesBothOutletsWithThePlacementAlsoAsPartnerParameter) {
@@ -144,6 +151,71 @@ TEST(AnalyticsServiceTest, AdRevenueGoesToTheAttributionServiceAlone) {
     EXPECT_EQ(revenue[0].Args["network"], "AppLovin");
     EXPECT_EQ(revenue[0].Args["adUnit"], "unit-r");
     EXPECT_EQ(revenue[0].Args["placement"], "AdLivesRefill");
+}
+
+TEST(AnalyticsServiceTest, ATransactionNamesItsSourceAndEachItemInItsSlotsWithThePlacementOnlyForAds) {
+    using namespace economy_testing;
+    struct Case {
+        const char* name;
+        TransactionData transaction;
+        std::vector<std::string> parameters;
+    };
+    const std::vector<std::string> oneForTwo{"ItemPayment1Id", "ItemPayment1Name", "ItemPayment1Amount",
+                                             "ItemPayout1Id",  "ItemPayout1Name",  "ItemPayout1Amount",
+                                             "ItemPayout2Id",  "ItemPayout2Name",  "ItemPayout2Amount"};
+    const Case cases[] = {
+        {"coin refill",
+         TransactionData::EnergyRefill(Items({{kCoins, 90}}), Items({{kLife, 5}, {kWindow30, 1}})),
+         Concat({"source"}, oneForTwo)},
+        {"rewarded ad",
+         TransactionData::RewardedAd(AdPlacement::AdLivesRefill, Items({{kLife, 1}})),
+         {"ad_placement", "source", "ItemPayout1Id", "ItemPayout1Name", "ItemPayout1Amount"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyticsWorld world;
+        world.Make()->TrackTransaction(c.transaction);
+        ASSERT_EQ(world.Events().size(), 1u);
+        const auto& event = world.Events()[0];
+        EXPECT_EQ(event["event"], "economy_transaction");
+        EXPECT_EQ(ParameterNames(event), Concat(c.parameters, MetadataNames));
+        EXPECT_THAT(world.AttributionEvents(), IsEmpty());
+    }
+
+    AnalyticsWorld world;
+    world.Make()->TrackTransaction(
+        TransactionData::EnergyRefill(Items({{kCoins, 90}}), Items({{kLife, 5}, {kWindow30, 1}})));
+    const auto& event = world.Events()[0];
+    EXPECT_EQ(Parameter(event, "source")["value"], "EnergyRefill");
+    EXPECT_EQ(Parameter(event, "ItemPayment1Id").dump(),
+              R"({"name":"ItemPayment1Id","type":"long","value":1})");
+    EXPECT_EQ(Parameter(event, "ItemPayment1Name")["value"], "Currencies Coins");
+    EXPECT_EQ(Parameter(event, "ItemPayment1Amount")["value"], 90);
+    EXPECT_EQ(Parameter(event, "ItemPayout2Name")["value"], "DiscountedEnergy _30min");
+    EXPECT_EQ(Parameter(event, "ItemPayout2Amount")["value"], 1);
+
+    AnalyticsWorld ad;
+    ad.Make()->TrackTransaction(
+        TransactionData::RewardedAd(AdPlacement::DailyFreeCoins, Items({{kCoins, 20}})));
+    EXPECT_EQ(Parameter(ad.Events()[0], "ad_placement")["value"], "DailyFreeCoins");
+    EXPECT_EQ(Parameter(ad.Events()[0], "source")["value"], "RewardedAd");
+}
+
+TEST(AnalyticsServiceTest, ATransactionOfTenItemsRaisesAndSendsNothing) {
+    using namespace economy_testing;
+    AnalyticsWorld world;
+    auto service = world.Make();
+    const std::vector<ItemDto> nine(9, ItemDto(kCoins, 1));
+    service->TrackTransaction(TransactionData::Igp(Items(nine), Items(nine)));
+    ASSERT_EQ(world.Events().size(), 1u);
+
+    std::vector<ItemDto> ten = nine;
+    ten.emplace_back(kLife, 1);
+    EXPECT_THROW(service->TrackTransaction(TransactionData::Igp(Items({{kCoins, 1}}), Items(ten))),
+                 std::logic_error);
+    EXPECT_THROW(service->TrackTransaction(TransactionData::Igp(Items(ten), Items({{kLife, 1}}))),
+                 std::logic_error);
+    EXPECT_EQ(world.Events().size(), 1u);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "engine/services/FakeBackend.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/attribution/IAdjustService.h"
+#include "game/economy/energy/EnergyPersistence.h"
 #include "game/foundation/probes/IFPSProvider.h"
 #include "game/foundation/probes/IRamUsageProvider.h"
 #include "game/persistence/analytics/AnalyticsPersistence.h"
 #include "tests/game/analytics/AttributionTestSupport.h"
+#include "tests/game/economy/EconomyTestSupport.h"
 
 namespace qf::analytics_testing {
 
@@ -58,7 +60,7 @@ struct AnalyticsWorld {
         return std::make_shared<AnalyticsService>(
             std::make_shared<FakeEnvironmentProvider>(debugBuild),
             std::make_shared<FakePlatformProvider>(platform), fps, ram, persistence, preferences.manager,
-            adjust,
+            adjust, energy, catalog,
             AnalyticsService::Outlets{backend->Analytics(), backend->CrashReporting(), attribution,
                                       DeviceId});
     }
@@ -73,6 +75,9 @@ struct AnalyticsWorld {
     std::shared_ptr<FixedFps> fps = std::make_shared<FixedFps>();
     std::shared_ptr<FixedRam> ram = std::make_shared<FixedRam>();
     std::shared_ptr<FixedAdjust> adjust = std::make_shared<FixedAdjust>();
+    std::shared_ptr<ItemCatalog> catalog = economy_testing::TestCatalog();
+    std::shared_ptr<EnergyPersistence> energy =
+        std::make_shared<EnergyPersistence>(EnergySavegame::Create(4));
     std::shared_ptr<AnalyticsSavegame> record = AnalyticsSavegame::Create();
     std::shared_ptr<AnalyticsPersistence> persistence = std::make_shared<AnalyticsPersistence>(record);
     std::shared_ptr<engine::services::FakeBackend> backend =
@@ -97,7 +102,7 @@ inline nlohmann::ordered_json Parameter(const nlohmann::ordered_json& event, con
 }
 
 inline const std::vector<std::string> MetadataNames{
-    "is_debug",    "perf_ram_usage", "perf_average_fps", "custom_session_number",
-    "firebase_id", "adjust_id",      "advertising_id",   "device_id"};
+    "is_debug",  "perf_ram_usage", "perf_average_fps", "custom_session_number", "firebase_id",
+    "adjust_id", "advertising_id", "device_id",        "current_energy"};
 
 }  // namespace qf::analytics_testing

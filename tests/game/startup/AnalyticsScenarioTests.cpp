@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/items/IItemCatalog.h"
+#include "game/economy/transactions/ITransactionProcessor.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
@@ -38,9 +40,10 @@ TEST(AnalyticsScenarioTest, TheFirstLaunchSendsOneSessionStartWithTheMetadataAnd
     ASSERT_THAT(sessions, SizeIs(1));
     EXPECT_THAT(ParameterNames(sessions[0]),
                 ElementsAre("is_debug", "perf_ram_usage", "perf_average_fps", "custom_session_number",
-                            "firebase_id", "adjust_id", "advertising_id", "device_id"));
+                            "firebase_id", "adjust_id", "advertising_id", "device_id", "current_energy"));
     EXPECT_EQ(Value(sessions[0], "is_debug"), "True");
     EXPECT_EQ(Value(sessions[0], "custom_session_number"), 1);
+    EXPECT_EQ(Value(sessions[0], "current_energy"), 5);
     EXPECT_EQ(Value(sessions[0], "device_id"),
               engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier());
     EXPECT_EQ(sessions[0]["userId"], world.Savegames()->Savegame()->Id);
@@ -74,6 +77,31 @@ TEST(AnalyticsScenarioTest, AfterASavegameReplacementTheEventsCarryTheLiveSavega
     ASSERT_THAT(userIds, SizeIs(2));
     EXPECT_EQ(userIds[1]["args"]["value"], "replaced-savegame");
     EXPECT_THAT(world.AnalyticsEvents("startup_loading_time"), SizeIs(1));
+}
+
+TEST(AnalyticsScenarioTest, EveryCompletedTransactionIsOneEconomyEventWithItsItemSlotsInAnyScene) {
+    GameWorld world(GameWorld::WithConsent());
+    world.Boot();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+    auto processor = world.SavegameContainer()->Resolve<ITransactionProcessor>();
+    const auto& freeCoins = world.SavegameContainer()->Resolve<IItemCatalog>()->Coin20Dto();
+
+    processor->Process(TransactionData::DailyRewardFreeCoin(freeCoins));
+    world.SceneService()->SwitchToGameplayScene();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
+    processor = world.SavegameContainer()->Resolve<ITransactionProcessor>();
+    processor->Process(TransactionData::RewardedAd(AdPlacement::AdLivesRefill, freeCoins));
+
+    const auto transactions = world.AnalyticsEvents("economy_transaction");
+    ASSERT_THAT(transactions, SizeIs(2));
+    EXPECT_THAT(ParameterNames(transactions[0]),
+                ElementsAre("source", "ItemPayout1Id", "ItemPayout1Name", "ItemPayout1Amount", "is_debug",
+                            "perf_ram_usage", "perf_average_fps", "custom_session_number", "firebase_id",
+                            "adjust_id", "advertising_id", "device_id", "current_energy"));
+    EXPECT_EQ(Value(transactions[0], "source"), "DailyRewardFreeCoin");
+    EXPECT_EQ(Value(transactions[0], "ItemPayout1Name"), "Currencies Coins");
+    EXPECT_EQ(Value(transactions[0], "ItemPayout1Amount"), 20);
+    EXPECT_EQ(Value(transactions[1], "ad_placement"), "AdLivesRefill");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ class RecordingAnalytics : public IAnalyticsService {
     void TrackSessionStart() override { ADD_FAILURE() << "TrackSessionStart"; }
     void TrackAdWatched(AdPlacement, AdType) override { ADD_FAILURE() << "TrackAdWatched"; }
     void TrackAdRevenue(const AdRevenueDto&) override { ADD_FAILURE() << "TrackAdRevenue"; }
+    void TrackTransaction(const TransactionData&) override { ADD_FAILURE() << "TrackTransaction"; }
     void TrackUiPopupInteraction(const std::string&, UiInteractionType) override {
         ADD_FAILURE() << "TrackUiPopupInteraction";
     }
