@@ -7,6 +7,8 @@
 
 #include "engine/services/ICloudMessaging.h"
 #include "engine/services/IAnalytics.h"
+#include "engine/services/IAccounts.h"
+#include "engine/services/IRealtimeDatabase.h"
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"
 
@@ -39,18 +41,6 @@ class IBackendApp {
     virtual ~IBackendApp() = default;
     virtual const std::string& Name() const = 0;
     virtual const BackendAppOptions& Options() const = 0;
-};
-
-// The realtime-database and user-account handles. Their operations come with sign-in and cloud
-// save; until then the game only checks whether it holds them.
-class IRealtimeDatabase {
-  public:
-    virtual ~IRealtimeDatabase() = default;
-};
-
-class IAccounts {
-  public:
-    virtual ~IAccounts() = default;
 };
 
 // Crash reporting: lines collected with Log travel with the next report. Safe to call from any thread.

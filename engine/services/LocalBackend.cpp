@@ -21,9 +21,6 @@ class LocalBackendApp : public IBackendApp {
     BackendAppOptions _options;
 };
 
-class LocalRealtimeDatabase : public IRealtimeDatabase {};
-class LocalAccounts : public IAccounts {};
-
 nlohmann::ordered_json OptionsJson(const BackendAppOptions& options) {
     nlohmann::ordered_json json;
     json["projectId"] = options.ProjectId;
@@ -54,8 +51,11 @@ struct LocalBackend::State {
     std::shared_ptr<IJournal> calls;
     UtcClock clock;
     std::shared_ptr<IBackendApp> defaultApp;
-    std::shared_ptr<LocalRealtimeDatabase> database = std::make_shared<LocalRealtimeDatabase>();
-    std::shared_ptr<LocalAccounts> accounts = std::make_shared<LocalAccounts>();
+    std::shared_ptr<SqliteStore> store;
+    std::shared_ptr<DatabaseScript> databaseScript;
+    std::shared_ptr<AccountsScript> accountsScript;
+    std::shared_ptr<LocalRealtimeDatabase> database;
+    std::shared_ptr<LocalAccounts> accounts;
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<LocalCrashReporting> crashReporting;
     std::optional<std::filesystem::path> messagingFolder;
@@ -63,15 +63,34 @@ struct LocalBackend::State {
     std::shared_ptr<LocalAnalytics> analytics;
 };
 
-std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock) {
+std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock,
+                                                     std::string deviceId) {
     auto calls = std::make_shared<JsonLinesJournal>(folder / CallsFileName, clock);
     auto reports = std::make_shared<JsonLinesJournal>(folder / CrashReportsFileName, clock);
+    LocalBackendStorage storage;
+    try {
+        storage.Store = SqliteStore::InFolder(folder);
+    } catch (const StoreError& error) {
+        device::Console::Error(error.what());
+    }
+    storage.DeviceId = std::move(deviceId);
+    // The backend's section has reported a damaged script already; the others read it quietly.
+    auto script = nlohmann::json::parse(
+        device::AtomicFile::ReadAllText(folder / StandInScript::FileName).value_or(""), nullptr, false);
+    const auto section = [&](const char* name) {
+        auto found = script.is_object() ? script.find(name) : script.end();
+        return StandInScript(found != script.end() ? *found : nlohmann::json(),
+                             (folder / StandInScript::FileName).string() + ": /" + name);
+    };
+    storage.Database = DatabaseScript::From(section("database"));
+    storage.Accounts = AccountsScript::From(section("accounts"));
     auto events = std::make_shared<JsonLinesJournal>(folder / AnalyticsFileName, clock);
     auto backend = std::make_shared<LocalBackend>(
         BackendScript::From(StandInScript(folder, "backend")), calls,
         [reports](const CrashReport& report) { reports->AppendLine(report.ToJson()); },
         [folder] { return ReadRemoteValues(folder); },
-        [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock));
+        [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock),
+        std::move(storage));
     backend->SetMessagingFolder(folder);
     return backend;
 }
@@ -79,7 +98,7 @@ std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path
 LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                            LocalCrashReporting::Sink crashReports,
                            LocalRemoteConfig::ValuesSource remoteValues, LocalAnalytics::Sink analyticsEvents,
-                           UtcClock clock)
+                           UtcClock clock, LocalBackendStorage storage)
     : _state(std::make_shared<State>()) {
     if (!calls) throw std::invalid_argument("calls");
     _state->script = std::move(script);
@@ -98,11 +117,23 @@ LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls
         std::make_shared<LocalCrashReporting>(_state->calls, std::move(crashReports), _state->clock);
     _state->analytics =
         std::make_shared<LocalAnalytics>(_state->calls, std::move(analyticsEvents), _state->clock);
+    _state->store = std::move(storage.Store);
+    _state->databaseScript = std::make_shared<DatabaseScript>(storage.Database);
+    _state->accountsScript = std::make_shared<AccountsScript>(storage.Accounts);
+    if (_state->store) {
+        _state->database = std::make_shared<LocalRealtimeDatabase>(_state->store, _state->databaseScript,
+                                                                   _state->calls, _state->clock);
+    }
+    _state->accounts = std::make_shared<LocalAccounts>(_state->store, _state->accountsScript, _state->calls,
+                                                       std::move(storage.DeviceId));
 }
 
 LocalBackend::~LocalBackend() = default;
 
 BackendScript& LocalBackend::Script() { return _state->script; }
+DatabaseScript& LocalBackend::Database() { return *_state->databaseScript; }
+AccountsScript& LocalBackend::Accounts() { return *_state->accountsScript; }
+const std::shared_ptr<SqliteStore>& LocalBackend::Store() const { return _state->store; }
 
 void LocalBackend::SetMessagingFolder(std::optional<std::filesystem::path> folder) {
     _state->messagingFolder = std::move(folder);
@@ -141,6 +172,7 @@ std::shared_ptr<IRealtimeDatabase> LocalBackend::DefaultDatabase() {
     args["fails"] = _state->script.DatabaseFails;
     _state->calls->Record("Database.DefaultInstance", std::move(args));
     if (_state->script.DatabaseFails) throw std::runtime_error("The realtime database could not be started");
+    if (!_state->database) throw std::runtime_error("The realtime database file could not be opened");
     return _state->database;
 }
 

@@ -12,7 +12,9 @@
 #include "engine/services/Journal.h"
 #include "engine/services/LocalCloudMessaging.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalAccounts.h"
 #include "engine/services/LocalCrashReporting.h"
+#include "engine/services/LocalRealtimeDatabase.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/StandInScript.h"
 
@@ -35,6 +37,22 @@ struct BackendScript {
     static BackendScript From(const StandInScript& script);
 };
 
+// Where the database and the accounts live, and how they answer.
+struct LocalBackendStorage {
+    // Null: the database file did not open; the database handle then throws, sign-ins fault.
+    std::shared_ptr<SqliteStore> Store;
+    // Whose session the accounts keep.
+    std::string DeviceId = "local-device";
+    DatabaseScript Database;
+    AccountsScript Accounts;
+
+    static LocalBackendStorage InMemory() {
+        LocalBackendStorage storage;
+        storage.Store = SqliteStore::InMemory();
+        return storage;
+    }
+};
+
 // The backend stand-in. The folder form (InFolder) keeps everything inspectable:
 //   script.json          how it answers (see StandInScript), read once at construction
 //   remote_config.json   the remote values, a JSON object of key -> value, read at each fetch
@@ -42,6 +60,7 @@ struct BackendScript {
 //   crash_reports.jsonl  every non-fatal report, one JSON line each
 //   messaging_token      the device's push token
 //   analytics.jsonl      every analytics event, one JSON line each (see LocalAnalytics)
+//   backend.sqlite3      the realtime database and the accounts (SqliteStore)
 class LocalBackend : public IBackend {
   public:
     static constexpr const char* CallsFileName = "backend.jsonl";
@@ -50,12 +69,14 @@ class LocalBackend : public IBackend {
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
     static std::shared_ptr<LocalBackend> InFolder(const std::filesystem::path& folder,
-                                                  UtcClock clock = SystemUtcClock());
+                                                  UtcClock clock = SystemUtcClock(),
+                                                  std::string deviceId = "local-device");
 
     // Over any journal, crash-report sink, remote-value source and analytics event sink.
     LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                  LocalCrashReporting::Sink crashReports, LocalRemoteConfig::ValuesSource remoteValues,
-                 LocalAnalytics::Sink analyticsEvents, UtcClock clock = SystemUtcClock());
+                 LocalAnalytics::Sink analyticsEvents, UtcClock clock = SystemUtcClock(),
+                 LocalBackendStorage storage = LocalBackendStorage::InMemory());
     ~LocalBackend() override;
 
     task::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -74,10 +95,15 @@ class LocalBackend : public IBackend {
     // on the Console and yields nullopt, which fails the fetch.
     static std::optional<nlohmann::json> ReadRemoteValues(const std::filesystem::path& folder);
 
+    // The database file the game services leave their sign-in codes in; null when it did not open.
+    const std::shared_ptr<SqliteStore>& Store() const;
+
   protected:
     BackendScript& Script();
     // Where the messaging token is kept; none keeps it in memory.
     void SetMessagingFolder(std::optional<std::filesystem::path> folder);
+    DatabaseScript& Database();
+    AccountsScript& Accounts();
 
   private:
     struct State;

@@ -9,6 +9,7 @@
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalInAppReview.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSocialSdk.h"
 
 namespace engine::services {
@@ -24,12 +25,17 @@ struct Choice {
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
     std::shared_ptr<IInAppReview> inAppReview;
+    std::shared_ptr<IGameServices> gameServices;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
         return deviceId ? *deviceId : device::DeviceInfo::Instance().DeviceUniqueIdentifier();
     }
     UtcClock Clock() { return clock ? clock : SystemUtcClock(); }
+    std::shared_ptr<IBackend> MakeBackend() {
+        if (!backend) backend = LocalBackend::InFolder(Folder(), Clock(), DeviceId());
+        return backend;
+    }
 };
 
 Choice& Shared() {
@@ -53,13 +59,13 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     device::Vibrator::SetJournal([vibrations](std::string_view call, const nlohmann::ordered_json& args) {
         vibrations->Record(call, args);
     });
+    choice.gameServices.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
-    if (!choice.backend) choice.backend = LocalBackend::InFolder(choice.Folder(), choice.Clock());
-    return choice.backend;
+    return choice.MakeBackend();
 }
 
 std::shared_ptr<IAttribution> Services::Attribution() {
@@ -91,6 +97,25 @@ void Services::SetInAppReview(std::shared_ptr<IInAppReview> inAppReview) {
     choice.inAppReview = std::move(inAppReview);
 }
 
+std::shared_ptr<IGameServices> Services::GameServices() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.gameServices) {
+        // The codes must land where the backend's accounts look for them.
+        std::shared_ptr<SqliteStore> store;
+        if (auto local = std::dynamic_pointer_cast<LocalBackend>(choice.MakeBackend()))
+            store = local->Store();
+        choice.gameServices = LocalGameServices::InFolder(choice.Folder(), std::move(store), choice.Clock());
+    }
+    return choice.gameServices;
+}
+
+void Services::SetGameServices(std::shared_ptr<IGameServices> gameServices) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.gameServices = std::move(gameServices);
+}
+
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -120,6 +145,7 @@ void Services::Reset() {
     choice.socialSdk.reset();
     choice.inAppReview.reset();
     device::Vibrator::SetJournal({});
+    choice.gameServices.reset();
 }
 
 }  // namespace engine::services

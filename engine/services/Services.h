@@ -7,6 +7,7 @@
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/IInAppReview.h"
+#include "engine/services/IGameServices.h"
 #include "engine/services/ISocialSdk.h"
 #include "engine/services/Journal.h"
 
@@ -26,11 +27,14 @@ class Services {
     static std::shared_ptr<IAttribution> Attribution();
     static std::shared_ptr<ISocialSdk> SocialSdk();
     static std::shared_ptr<IInAppReview> InAppReview();
+    // Leaves its sign-in codes in the local backend's database.
+    static std::shared_ptr<IGameServices> GameServices();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
     static void SetInAppReview(std::shared_ptr<IInAppReview> inAppReview);
+    static void SetGameServices(std::shared_ptr<IGameServices> gameServices);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();

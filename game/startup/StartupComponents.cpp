@@ -1,6 +1,7 @@
 #include "game/startup/StartupComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/persistence/signin/AuthenticationView.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/composition/GameplayContextInstaller.h"
@@ -21,6 +22,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<SceneContext>("SceneContext");
     registry.Register<GameInitializer>("GameInitializer");
     registry.Register<GdprPanelView>("GdprPanelView");
+    registry.Register<AuthenticationView>("AuthenticationView");
     registry.Register<LoadingScreenView>("LoadingScreenView");
     registry.Register<SavegameContextView>("SavegameContextView");
     registry.Register<RootContextInstaller>("RootContextInstaller");

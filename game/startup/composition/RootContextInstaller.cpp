@@ -26,6 +26,7 @@
 #include "game/gameplay/camera/CameraView.h"
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
+#include "game/persistence/signin/AuthInstaller.h"
 #include "game/services/audio/AudioService.h"
 #include "game/services/haptics/VibrationService.h"
 #include "game/services/messaging/FirebaseCloudMessagingService.h"
@@ -93,6 +94,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     SavegameServiceInstaller().InstallBindings(container);
     ToasterMessageInstaller().InstallBindings(container);
     DialogsInstaller().InstallBindings(container);
+    AuthInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
 }
 

@@ -129,7 +129,6 @@ TEST_F(PlayerServicesTest, TheSupportMailParsesBackToItsFieldsAndRateUsOpensTheS
     EXPECT_EQ(parsed["keys"], nlohmann::json::array({"body", "subject"}))
         << "the link carries no other header";
     const std::string userId = world.Game().RootContainer()->Resolve<IUserInfoService>()->GetUserId();
-    EXPECT_THAT(userId, ::testing::EndsWith(" / ")) << "the backend id is unset";
     EXPECT_EQ(parsed["subject"][0], "Quiet Floors Support ticket #" + userId);
     EXPECT_EQ(parsed["body"][0], "How can we help you?\n\n\nv" +
                                      std::string(engine::device::DeviceInfo::Version()) + "\n" +
