@@ -11,20 +11,21 @@
 
 namespace qf {
 
-SettingsPanelPresenter::SettingsPanelPresenter(const std::shared_ptr<engine::di::Container>& container,
-                                               std::shared_ptr<IDisposer> disposer,
-                                               std::shared_ptr<IAudioService> audioService,
-                                               std::shared_ptr<IAppConfig> appConfig,
-                                               std::shared_ptr<IUserInfoService> userInfoService,
-                                               std::shared_ptr<IVibrationService> vibrationService,
-                                               std::shared_ptr<IEnvironmentProvider> environmentProvider)
+SettingsPanelPresenter::SettingsPanelPresenter(
+    const std::shared_ptr<engine::di::Container>& container, std::shared_ptr<IDisposer> disposer,
+    std::shared_ptr<IAudioService> audioService, std::shared_ptr<IAppConfig> appConfig,
+    std::shared_ptr<IUserInfoService> userInfoService, std::shared_ptr<IVibrationService> vibrationService,
+    std::shared_ptr<IEnvironmentProvider> environmentProvider,
+    std::shared_ptr<IAuthenticationPresenterFactory> authenticationPresenterFactory)
     : PanelPresenter(container, std::move(disposer)),
       _audioService(std::move(audioService)),
       _appConfig(std::move(appConfig)),
       _userInfoService(std::move(userInfoService)),
       _vibrationService(std::move(vibrationService)),
-      _environmentProvider(std::move(environmentProvider)) {
-    if (!_audioService || !_appConfig || !_userInfoService || !_vibrationService || !_environmentProvider)
+      _environmentProvider(std::move(environmentProvider)),
+      _authenticationPresenterFactory(std::move(authenticationPresenterFactory)) {
+    if (!_audioService || !_appConfig || !_userInfoService || !_vibrationService || !_environmentProvider ||
+        !_authenticationPresenterFactory)
         throw std::invalid_argument("SettingsPanelPresenter dependencies");
 }
 
@@ -54,6 +55,8 @@ void SettingsPanelPresenter::InitializeView() {
         }));
     disposer.Add(
         view.SupportButton().OnButtonClicked()->Subscribe([this](const engine::rx::Unit&) { SendEmail(); }));
+    _authenticationPresenter = _authenticationPresenterFactory->Create(
+        engine::scene::Handle<AuthenticationView>(view.AuthenticationView()), Disposer());
 }
 
 std::string SettingsPanelPresenter::Subject() const {
@@ -81,10 +84,11 @@ GamePlaySettingsPanelPresenter::GamePlaySettingsPanelPresenter(
     std::shared_ptr<IAudioService> audioService, std::shared_ptr<IAppConfig> appConfig,
     std::shared_ptr<IUserInfoService> userInfoService, std::shared_ptr<IVibrationService> vibrationService,
     std::shared_ptr<IEnvironmentProvider> environmentProvider,
+    std::shared_ptr<IAuthenticationPresenterFactory> authenticationPresenterFactory,
     std::shared_ptr<ISceneManagementService> sceneManagementService)
     : SettingsPanelPresenter(container, std::move(disposer), std::move(audioService), std::move(appConfig),
                              std::move(userInfoService), std::move(vibrationService),
-                             std::move(environmentProvider)),
+                             std::move(environmentProvider), std::move(authenticationPresenterFactory)),
       _sceneManagementService(std::move(sceneManagementService)) {
     if (!_sceneManagementService) throw std::invalid_argument("sceneManagementService");
 }

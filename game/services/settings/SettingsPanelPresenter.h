@@ -6,6 +6,7 @@
 
 #include "engine/di/Container.h"
 #include "game/foundation/device/IEnvironmentProvider.h"
+#include "game/persistence/signin/AuthenticationPresenter.h"
 #include "game/services/audio/IAudioService.h"
 #include "game/services/haptics/VibrationService.h"
 #include "game/services/settings/SettingsPanelView.h"
@@ -24,9 +25,9 @@ class ISettingsPanelPresenter {
     virtual void Close() = 0;
 };
 
-// Music, sound and vibration switches, the store page and the support mail. The view is shared by
-// both scenes and wired anew by each scene's presenter on its first use. Opening the panel does
-// not pause the game.
+// Music, sound and vibration switches, the store page, the support mail and the sign-in button. The view is
+// shared by both scenes and wired anew by each scene's presenter on its first use. Opening the panel does not
+// pause the game.
 class SettingsPanelPresenter : public PanelPresenter<SettingsPanelView>, public ISettingsPanelPresenter {
   public:
     using Interfaces = std::tuple<ISettingsPanelPresenter, IPanelPresenter, engine::di::IInitializable,
@@ -41,7 +42,8 @@ class SettingsPanelPresenter : public PanelPresenter<SettingsPanelView>, public 
                            std::shared_ptr<IAppConfig> appConfig,
                            std::shared_ptr<IUserInfoService> userInfoService,
                            std::shared_ptr<IVibrationService> vibrationService,
-                           std::shared_ptr<IEnvironmentProvider> environmentProvider);
+                           std::shared_ptr<IEnvironmentProvider> environmentProvider,
+                           std::shared_ptr<IAuthenticationPresenterFactory> authenticationPresenterFactory);
 
     void InitializeView() override;
 
@@ -55,21 +57,24 @@ class SettingsPanelPresenter : public PanelPresenter<SettingsPanelView>, public 
     std::shared_ptr<IUserInfoService> _userInfoService;
     std::shared_ptr<IVibrationService> _vibrationService;
     std::shared_ptr<IEnvironmentProvider> _environmentProvider;
+    std::shared_ptr<IAuthenticationPresenterFactory> _authenticationPresenterFactory;
+    std::shared_ptr<AuthenticationPresenter> _authenticationPresenter;
 };
 
 // The main screen's variant, opened through the panel service by the HUD's settings button.
 class MainScreenSettingsPanelPresenter final : public SettingsPanelPresenter {
   public:
-    MainScreenSettingsPanelPresenter(std::shared_ptr<engine::di::Container> container,
-                                     std::shared_ptr<IDisposer> disposer,
-                                     std::shared_ptr<IAudioService> audioService,
-                                     std::shared_ptr<IAppConfig> appConfig,
-                                     std::shared_ptr<IUserInfoService> userInfoService,
-                                     std::shared_ptr<IVibrationService> vibrationService,
-                                     std::shared_ptr<IEnvironmentProvider> environmentProvider)
+    MainScreenSettingsPanelPresenter(
+        std::shared_ptr<engine::di::Container> container, std::shared_ptr<IDisposer> disposer,
+        std::shared_ptr<IAudioService> audioService, std::shared_ptr<IAppConfig> appConfig,
+        std::shared_ptr<IUserInfoService> userInfoService,
+        std::shared_ptr<IVibrationService> vibrationService,
+        std::shared_ptr<IEnvironmentProvider> environmentProvider,
+        std::shared_ptr<IAuthenticationPresenterFactory> authenticationPresenterFactory)
         : SettingsPanelPresenter(container, std::move(disposer), std::move(audioService),
                                  std::move(appConfig), std::move(userInfoService),
-                                 std::move(vibrationService), std::move(environmentProvider)) {}
+                                 std::move(vibrationService), std::move(environmentProvider),
+                                 std::move(authenticationPresenterFactory)) {}
 
   protected:
     void InitializeView() override;
@@ -78,14 +83,19 @@ class MainScreenSettingsPanelPresenter final : public SettingsPanelPresenter {
 // The gameplay variant, opened by the pause button: it adds the quit back to the main screen.
 class GamePlaySettingsPanelPresenter final : public SettingsPanelPresenter {
   public:
-    GamePlaySettingsPanelPresenter(std::shared_ptr<engine::di::Container> container,
-                                   std::shared_ptr<IDisposer> disposer,
-                                   std::shared_ptr<IAudioService> audioService,
-                                   std::shared_ptr<IAppConfig> appConfig,
-                                   std::shared_ptr<IUserInfoService> userInfoService,
-                                   std::shared_ptr<IVibrationService> vibrationService,
-                                   std::shared_ptr<IEnvironmentProvider> environmentProvider,
-                                   std::shared_ptr<ISceneManagementService> sceneManagementService);
+    // Nine parameters: more than the container deduces.
+    using Inject = engine::di::Deps<engine::di::Container, IDisposer, IAudioService, IAppConfig, IUserInfoService,
+                                    IVibrationService, IEnvironmentProvider, IAuthenticationPresenterFactory,
+                                    ISceneManagementService>;
+
+    GamePlaySettingsPanelPresenter(
+        std::shared_ptr<engine::di::Container> container, std::shared_ptr<IDisposer> disposer,
+        std::shared_ptr<IAudioService> audioService, std::shared_ptr<IAppConfig> appConfig,
+        std::shared_ptr<IUserInfoService> userInfoService,
+        std::shared_ptr<IVibrationService> vibrationService,
+        std::shared_ptr<IEnvironmentProvider> environmentProvider,
+        std::shared_ptr<IAuthenticationPresenterFactory> authenticationPresenterFactory,
+        std::shared_ptr<ISceneManagementService> sceneManagementService);
 
   protected:
     void InitializeView() override;

@@ -17,6 +17,7 @@ void SettingsPanelView::DescribeFields(engine::scene::FieldList<SettingsPanelVie
         .Add("_soundsToggle", &SettingsPanelView::_soundsToggle)
         .Add("_vibrationToggle", &SettingsPanelView::_vibrationToggle)
         .Add("_debugSavegameButton", &SettingsPanelView::_debugSavegameButton)
+        .Add("_authenticationView", &SettingsPanelView::_authenticationView)
         .Add("_mainScreenSize", &SettingsPanelView::_mainScreenSize)
         .Add("_gamePlaySize", &SettingsPanelView::_gamePlaySize);
 }

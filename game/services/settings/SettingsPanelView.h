@@ -3,6 +3,7 @@
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
+#include "game/persistence/signin/AuthenticationView.h"
 #include "game/ui/buttons/ReactiveButton.h"
 #include "game/ui/buttons/ReactiveToggle.h"
 #include "game/ui/panels/PanelView.h"
@@ -12,7 +13,8 @@ namespace qf {
 // The settings panel of both playable scenes; each scene's presenter sets its height and header.
 //
 // Authored fields: those of PanelView, "_header", "_quitButton", "_rateUsButton", "_supportButton",
-// "_musicToggle", "_soundsToggle", "_vibrationToggle", "_debugSavegameButton", "_mainScreenSize",
+// "_musicToggle", "_soundsToggle", "_vibrationToggle", "_debugSavegameButton", "_authenticationView",
+// "_mainScreenSize",
 // "_gamePlaySize".
 class SettingsPanelView : public PanelView {
   public:
@@ -28,6 +30,9 @@ class SettingsPanelView : public PanelView {
     ReactiveToggle& VibrationToggle() const { return Require(_vibrationToggle, "_vibrationToggle"); }
     ReactiveButton& DebugSavegameButton() const {
         return Require(_debugSavegameButton, "_debugSavegameButton");
+    }
+    qf::AuthenticationView& AuthenticationView() const {
+        return Require(_authenticationView, "_authenticationView");
     }
 
     // The panel's height: the main screen's when true, the gameplay scene's when false.
@@ -49,6 +54,7 @@ class SettingsPanelView : public PanelView {
     engine::scene::Handle<ReactiveToggle> _soundsToggle;
     engine::scene::Handle<ReactiveToggle> _vibrationToggle;
     engine::scene::Handle<ReactiveButton> _debugSavegameButton;
+    engine::scene::Handle<qf::AuthenticationView> _authenticationView;
     int _mainScreenSize = 1240;
     int _gamePlaySize = 1400;
 };

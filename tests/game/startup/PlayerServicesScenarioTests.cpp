@@ -15,6 +15,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/services/LocalInAppReview.h"
 #include "game/persistence/flags/IFlagsPersistence.h"
+#include "game/persistence/signin/IAuthenticationService.h"
 #include "game/services/rateus/RateUsModel.h"
 #include "game/services/rateus/RateUsPanelView.h"
 #include "game/services/settings/SettingsPanelPresenter.h"
@@ -78,6 +79,10 @@ TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARest
     EXPECT_TRUE(Panel()->DebugSavegameButton().GetGameObject().ActiveSelf()) << "a development build";
     EXPECT_TRUE(Panel()->MusicToggle().IsOn());
     EXPECT_FALSE(Panel()->VibrationToggle().IsOn()) << "the desktop starts with vibration off";
+    const bool signedIn =
+        world.Game().RootContainer()->Resolve<IAuthenticationService>()->IsAuthenticated()->Value();
+    EXPECT_EQ(Panel()->AuthenticationView().Button()->Label()->GetText(),
+              signedIn ? AuthenticationView::SignOutText : AuthenticationView::SignInText);
 
     Press(RowToggle("MusicRow"));
     Press(RowToggle("VibrationRow"));
@@ -148,7 +153,7 @@ TEST_F(PlayerServicesTest, QuitInTheLevelReturnsToTheMainScreenAndTheMainScreenH
     world.Game().RunFrames(kPanelFrames);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->QuitButton().GetGameObject().ActiveSelf());
-    EXPECT_EQ(Panel()->PanelRect()->SizeDelta().y, 1260);
+    EXPECT_EQ(Panel()->PanelRect()->SizeDelta().y, 1320);
     Press(PanelButton("QuitButton"));
     ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
     EXPECT_FALSE(world.IsLoaded(SceneIndex::Gameplay));
@@ -156,7 +161,7 @@ TEST_F(PlayerServicesTest, QuitInTheLevelReturnsToTheMainScreenAndTheMainScreenH
     OpenMainSettings();
     EXPECT_FALSE(Panel()->QuitButton().GetGameObject().ActiveSelf())
         << "the main screen's presenter wired it anew";
-    EXPECT_EQ(Panel()->PanelRect()->SizeDelta().y, 1120);
+    EXPECT_EQ(Panel()->PanelRect()->SizeDelta().y, 1180);
 }
 
 TEST_F(PlayerServicesTest, TheFirstRateUsFlowShowsThePanelAndTheSecondAsksTheStoreDirectly) {
