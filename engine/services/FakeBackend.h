@@ -43,11 +43,14 @@ class FakeBackend : public LocalBackend {
     const std::vector<nlohmann::ordered_json>& AnalyticsEvents() const { return *_analyticsEvents; }
 
   private:
+    FakeBackend(std::shared_ptr<MemoryJournal> calls, std::shared_ptr<std::vector<CrashReport>> reports,
+                std::shared_ptr<std::optional<nlohmann::json>> remoteValues,
+                std::shared_ptr<std::vector<nlohmann::ordered_json>> analyticsEvents, UtcClock clock);
+
     std::shared_ptr<MemoryJournal> _calls;
     std::shared_ptr<std::vector<CrashReport>> _reports;
     std::shared_ptr<std::optional<nlohmann::json>> _remoteValues;
-    std::shared_ptr<std::vector<nlohmann::ordered_json>> _analyticsEvents =
-        std::make_shared<std::vector<nlohmann::ordered_json>>();
+    std::shared_ptr<std::vector<nlohmann::ordered_json>> _analyticsEvents;
 };
 
 }  // namespace engine::services

@@ -6,6 +6,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Vibrator.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalInAppReview.h"
@@ -26,6 +27,7 @@ struct Choice {
     std::shared_ptr<ISocialSdk> socialSdk;
     std::shared_ptr<IInAppReview> inAppReview;
     std::shared_ptr<IGameServices> gameServices;
+    std::shared_ptr<IAdNetwork> adNetwork;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -60,6 +62,7 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
         vibrations->Record(call, args);
     });
     choice.gameServices.reset();
+    choice.adNetwork.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -116,6 +119,13 @@ void Services::SetGameServices(std::shared_ptr<IGameServices> gameServices) {
     choice.gameServices = std::move(gameServices);
 }
 
+std::shared_ptr<IAdNetwork> Services::AdNetwork() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.adNetwork) choice.adNetwork = LocalAdNetwork::InFolder(choice.Folder(), choice.Clock());
+    return choice.adNetwork;
+}
+
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -134,6 +144,12 @@ void Services::SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk) {
     choice.socialSdk = std::move(socialSdk);
 }
 
+void Services::SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.adNetwork = std::move(adNetwork);
+}
+
 void Services::Reset() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -146,6 +162,7 @@ void Services::Reset() {
     choice.inAppReview.reset();
     device::Vibrator::SetJournal({});
     choice.gameServices.reset();
+    choice.adNetwork.reset();
 }
 
 }  // namespace engine::services

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/IAdNetwork.h"
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/IInAppReview.h"
@@ -29,12 +30,14 @@ class Services {
     static std::shared_ptr<IInAppReview> InAppReview();
     // Leaves its sign-in codes in the local backend's database.
     static std::shared_ptr<IGameServices> GameServices();
+    static std::shared_ptr<IAdNetwork> AdNetwork();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
     static void SetInAppReview(std::shared_ptr<IInAppReview> inAppReview);
     static void SetGameServices(std::shared_ptr<IGameServices> gameServices);
+    static void SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();

@@ -1,6 +1,7 @@
 #include "game/startup/composition/SceneInstallers.h"
 
 #include "engine/di/ContainerError.h"
+#include "game/analytics/tracking/MainScreenAdsTrackingModel.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/services/rateus/RateUsPanelPresenter.h"
@@ -23,6 +24,7 @@ void LoadingScreenContext::InstallBindings(engine::di::Container& container) {
 }
 
 void MainScreenContextInstaller::InstallBindings(engine::di::Container& container) {
+    BindInterfacesAsSingleTo<MainScreenAdsTrackingModel>(container);
     BindInterfacesAsSingleTo<MainScreenSettingsPanelPresenter>(container);
     RateUsInstaller().InstallBindings(container);
 }

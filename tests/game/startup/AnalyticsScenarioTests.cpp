@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/ads/IAdService.h"
 #include "game/economy/items/IItemCatalog.h"
 #include "game/economy/transactions/ITransactionProcessor.h"
 #include "game/persistence/savegame/Savegame.h"
@@ -102,6 +105,55 @@ TEST(AnalyticsScenarioTest, EveryCompletedTransactionIsOneEconomyEventWithItsIte
     EXPECT_EQ(Value(transactions[0], "ItemPayout1Name"), "Currencies Coins");
     EXPECT_EQ(Value(transactions[0], "ItemPayout1Amount"), 20);
     EXPECT_EQ(Value(transactions[1], "ad_placement"), "AdLivesRefill");
+}
+
+// The revenue records of the rewarded unit.
+std::vector<nlohmann::ordered_json> RewardedRevenue(const GameWorld& world) {
+    std::vector<nlohmann::ordered_json> records;
+    for (auto& record : world.AttributionCalls("TrackAdRevenue")) {
+        if (record["args"]["placement"] == "AdLivesRefill") records.push_back(record);
+    }
+    return records;
+}
+
+// Plays a rewarded ad through the game's ad service and waits for its end.
+AdResult WatchRewardedAd(GameWorld& world) {
+    auto play =
+        world.Game().RootContainer()->Resolve<IAdService>()->PlayRewardedAd(AdPlacement::AdLivesRefill);
+    world.Game().RunUntil([&] { return play.IsCompleted(); }, 600);
+    EXPECT_TRUE(play.IsCompletedSuccessfully());
+    return play.IsCompletedSuccessfully() ? play.Result() : AdResult::Failed;
+}
+
+TEST(AnalyticsScenarioTest, ARewardedAdWatchedOnTheMainScreenIsTrackedAndOneWatchedInGameplayIsNot) {
+    GameWorld world(GameWorld::WithConsent());
+    std::filesystem::create_directories(world.BackendPath());
+    std::ofstream(world.BackendPath() / "script.json")
+        << R"({"ads": {"rewarded": {"fill": true, "reward": true, "adSeconds": 1}}})";
+    world.Boot();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+    world.Game().RunFrames(60);
+
+    ASSERT_EQ(WatchRewardedAd(world), AdResult::Success);
+    const auto watched = world.AnalyticsEvents("ad_watched");
+    ASSERT_THAT(watched, SizeIs(1));
+    EXPECT_EQ(Value(watched[0], "ad_placement"), "AdLivesRefill");
+    EXPECT_EQ(Value(watched[0], "ad_type"), "RewardedAd");
+    const auto tokens = world.AttributionCalls("TrackEvent");
+    ASSERT_THAT(tokens, SizeIs(1));
+    EXPECT_EQ(tokens[0]["args"]["token"], "wm3kd7");
+    EXPECT_EQ(tokens[0]["args"]["partnerParameters"]["ad_placement"], "AdLivesRefill");
+    ASSERT_THAT(RewardedRevenue(world), SizeIs(1));
+    EXPECT_EQ(RewardedRevenue(world)[0]["args"]["source"], "applovin_max_sdk");
+    EXPECT_EQ(RewardedRevenue(world)[0]["args"]["currency"], "USD");
+
+    world.SceneService()->SwitchToGameplayScene();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
+    world.Game().RunFrames(60);
+    ASSERT_EQ(WatchRewardedAd(world), AdResult::Success);
+    EXPECT_THAT(world.AnalyticsEvents("ad_watched"), SizeIs(1));
+    EXPECT_THAT(world.AttributionCalls("TrackEvent"), SizeIs(1));
+    EXPECT_THAT(RewardedRevenue(world), SizeIs(1));
 }
 
 }  // namespace
