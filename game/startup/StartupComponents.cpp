@@ -14,6 +14,7 @@
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/startup/context/SceneContext.h"
 #include "game/startup/hud/GameplayHudView.h"
+#include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 
 namespace qf {
@@ -31,6 +32,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<SavegameContextInstaller>("SavegameContextInstaller");
     registry.Register<LoadingScreenContext>("LoadingScreenContext");
     registry.Register<MainScreenContextInstaller>("MainScreenContextInstaller");
+    registry.Register<MainScreenHudView>("MainScreenHudView");
     registry.Register<MainScreenTemplateInstaller>("MainScreenTemplateInstaller");
     registry.Register<GameplayContextInstaller>("GameplayContextInstaller");
     registry.Register<GameplayTemplateInstaller>("GameplayTemplateInstaller");

@@ -11,6 +11,7 @@
 #include "game/services/notifications/PushNotificationScheduler.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
+#include "game/ui/hud/HudPresenters.h"
 
 namespace qf {
 
@@ -35,6 +36,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     PushNotificationInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
+    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
 }
 
 }  // namespace qf

@@ -9,6 +9,7 @@ namespace qf {
 
 class LoadingScreenView;
 class RateUsPanelView;
+class MainScreenHudView;
 
 // The loading scene's context: its own overlay object and presenter, not the root template.
 //
@@ -23,12 +24,17 @@ class LoadingScreenContext final : public MonoInstaller {
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
 };
 
-// The main scene's context. Its HUD and daily rewards arrive with those features.
+// The main scene's context: its HUD with the coin and lives widgets.
+//
+// Authored fields: "_mainScreenHudView".
 class MainScreenContextInstaller final : public MonoInstaller {
   public:
-    static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>&) {}
+    static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>& fields);
 
     void InstallBindings(engine::di::Container& container) override;
+
+  private:
+    engine::scene::Handle<MainScreenHudView> _mainScreenHudView;
 };
 
 // The main scene's installer asset: the rate-us panel's template.
