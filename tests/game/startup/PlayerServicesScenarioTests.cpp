@@ -49,7 +49,8 @@ class PlayerServicesTest : public ::testing::Test {
         ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
     }
     void OpenMainSettings() {
-        world.SceneContainer(SceneIndex::Main)->Resolve<IPanelManagementService>()->Open<SettingsPanelView>();
+        // The main screen HUD's settings button, as the player opens it.
+        ASSERT_NE(world.Press("MainScreenCanvas/SettingsButton").Clicked, nullptr);
         world.Game().RunFrames(kPanelFrames);
     }
     SettingsPanelView* Panel() { return world.Game().Scenes().FindObjectOfType<SettingsPanelView>(true); }
