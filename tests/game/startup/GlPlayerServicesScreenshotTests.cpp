@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/LocalNotifications.h"
 #include "engine/render/Screenshot.h"
+#include "engine/time/DateTimeOffset.h"
+#include "game/persistence/flags/IFlagsPersistence.h"
 #include "game/services/rateus/RateUsModel.h"
 #include "game/services/settings/SettingsPanelPresenter.h"
 #include "game/ui/panels/IPanelManagementService.h"
@@ -82,6 +85,26 @@ TEST_F(GlPlayerServicesScreenshotTest, TheLevelsSettingsPanel) {
 TEST_F(GlPlayerServicesScreenshotTest, TheRateUsPanel) {
     auto flow = world->SceneContainer(SceneIndex::Main)->Resolve<IRateUsModel>()->ShowRateUsPanel();
     EXPECT_GT(SaveAndMeasureCard("rate_us"), 0.2);
+}
+
+TEST_F(GlPlayerServicesScreenshotTest, TheStoresRatingDialogAndANotificationToastOverTheGame) {
+    world->SavegameContainer()->Resolve<IFlagsPersistence>()->SetRateUsTriggered(true);
+    auto flow = world->SceneContainer(SceneIndex::Main)->Resolve<IRateUsModel>()->ShowRateUsPanel();
+    auto& notifications = engine::device::LocalNotificationCentre::Instance();
+    engine::device::LocalNotification notification;
+    notification.Title = "Lives full";
+    notification.Text = "All your lives are back.";
+    notification.FireTime = engine::time::DateTimeOffset::UtcNow();
+    notifications.Schedule(notification, "quiet_floors_reminders");
+    world->Game().RunFrames(30);
+    auto* overlay = world->Game().SystemOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->HasDialog()) << "the review was launched";
+    EXPECT_EQ(overlay->ToastCount(), 1u);
+    SaveAndMeasureCard("review_dialog_and_toast");
+    overlay->CloseDialog(5);
+    world->Game().RunFrames(5);
+    EXPECT_TRUE(flow.IsCompleted()) << "the flow ends once the dialog is closed";
 }
 
 }  // namespace
