@@ -14,6 +14,7 @@
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecrets.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     RemoveLeftoverTemporaryFiles();
     engine::device::PreferenceStore::ConfigureInstance(engine::device::DataFolder::Path());
     engine::device::DeviceInfo::ConfigureInstance(engine::device::DataFolder::Path());
+    engine::device::LocalNotificationCentre::ConfigureInstance(engine::device::DataFolder::Path());
     if (options.Seed) qf::Random::Shared().SetSeed(*options.Seed);
 
     engine::task::SetUnobservedErrorHandler([](std::exception_ptr error) {

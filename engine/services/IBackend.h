@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/ICloudMessaging.h"
 #include "engine/services/IAnalytics.h"
 #include "engine/services/IAccounts.h"
 #include "engine/services/IRealtimeDatabase.h"
@@ -69,6 +70,7 @@ class IBackend {
     virtual std::shared_ptr<IAccounts> DefaultAccounts() = 0;
     virtual std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() = 0;
     virtual std::shared_ptr<ICrashReporting> CrashReporting() = 0;
+    virtual std::shared_ptr<ICloudMessaging> Messaging() = 0;
     virtual std::shared_ptr<IAnalytics> Analytics() = 0;
 };
 

@@ -40,6 +40,9 @@ BackendScript BackendScript::From(const StandInScript& script) {
     result.Fetch = script.Name("fetch", result.Fetch, ParseFetchOutcome);
     result.FetchLatencyFrames = script.NonNegativeInt("fetchLatencyFrames", result.FetchLatencyFrames);
     result.DatabaseFails = script.Bool("databaseFails", result.DatabaseFails);
+    result.MessagingToken = script.String("messagingToken", result.MessagingToken);
+    result.MessagingLatencyFrames =
+        script.NonNegativeInt("messagingLatencyFrames", result.MessagingLatencyFrames);
     return result;
 }
 
@@ -55,6 +58,8 @@ struct LocalBackend::State {
     std::shared_ptr<LocalAccounts> accounts;
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<LocalCrashReporting> crashReporting;
+    std::optional<std::filesystem::path> messagingFolder;
+    std::shared_ptr<LocalCloudMessaging> messaging;
     std::shared_ptr<LocalAnalytics> analytics;
 };
 
@@ -80,12 +85,14 @@ std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path
     storage.Database = DatabaseScript::From(section("database"));
     storage.Accounts = AccountsScript::From(section("accounts"));
     auto events = std::make_shared<JsonLinesJournal>(folder / AnalyticsFileName, clock);
-    return std::make_shared<LocalBackend>(
+    auto backend = std::make_shared<LocalBackend>(
         BackendScript::From(StandInScript(folder, "backend")), calls,
         [reports](const CrashReport& report) { reports->AppendLine(report.ToJson()); },
         [folder] { return ReadRemoteValues(folder); },
         [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock),
         std::move(storage));
+    backend->SetMessagingFolder(folder);
+    return backend;
 }
 
 LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
@@ -127,6 +134,10 @@ BackendScript& LocalBackend::Script() { return _state->script; }
 DatabaseScript& LocalBackend::Database() { return *_state->databaseScript; }
 AccountsScript& LocalBackend::Accounts() { return *_state->accountsScript; }
 const std::shared_ptr<SqliteStore>& LocalBackend::Store() const { return _state->store; }
+
+void LocalBackend::SetMessagingFolder(std::optional<std::filesystem::path> folder) {
+    _state->messagingFolder = std::move(folder);
+}
 
 task::Task<DependencyStatus> LocalBackend::CheckAndFixDependenciesAsync() {
     const auto status = _state->script.Status;
@@ -178,6 +189,18 @@ std::shared_ptr<IRemoteConfig> LocalBackend::DefaultRemoteConfig() {
 std::shared_ptr<ICrashReporting> LocalBackend::CrashReporting() {
     _state->calls->Record("Crashlytics.DefaultInstance");
     return _state->crashReporting;
+}
+
+std::shared_ptr<ICloudMessaging> LocalBackend::Messaging() { return LocalMessaging(); }
+
+std::shared_ptr<LocalCloudMessaging> LocalBackend::LocalMessaging() {
+    // Made on first use, so a script set after construction still chooses the token.
+    if (!_state->messaging) {
+        _state->messaging = std::make_shared<LocalCloudMessaging>(_state->calls, _state->messagingFolder,
+                                                                  _state->script.MessagingToken,
+                                                                  _state->script.MessagingLatencyFrames);
+    }
+    return _state->messaging;
 }
 
 std::shared_ptr<IAnalytics> LocalBackend::Analytics() {

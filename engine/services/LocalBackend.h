@@ -10,6 +10,7 @@
 
 #include "engine/services/IBackend.h"
 #include "engine/services/Journal.h"
+#include "engine/services/LocalCloudMessaging.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalAccounts.h"
 #include "engine/services/LocalCrashReporting.h"
@@ -29,6 +30,9 @@ struct BackendScript {
     // The database handle throws, as when the database library fails to start.
     bool DatabaseFails = false;
     BackendAppOptions App{"quiet-floors-local", "local", "", ""};
+    // The push token handed out; empty: one made for the backend folder.
+    std::string MessagingToken;
+    int MessagingLatencyFrames = 1;
 
     static BackendScript From(const StandInScript& script);
 };
@@ -54,6 +58,7 @@ struct LocalBackendStorage {
 //   remote_config.json   the remote values, a JSON object of key -> value, read at each fetch
 //   backend.jsonl        every call, one JSON line each
 //   crash_reports.jsonl  every non-fatal report, one JSON line each
+//   messaging_token      the device's push token
 //   analytics.jsonl      every analytics event, one JSON line each (see LocalAnalytics)
 //   backend.sqlite3      the realtime database and the accounts (SqliteStore)
 class LocalBackend : public IBackend {
@@ -81,6 +86,9 @@ class LocalBackend : public IBackend {
     std::shared_ptr<IAccounts> DefaultAccounts() override;
     std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() override;
     std::shared_ptr<ICrashReporting> CrashReporting() override;
+    std::shared_ptr<ICloudMessaging> Messaging() override;
+    // The same object as Messaging(), with the stand-in's own controls.
+    std::shared_ptr<LocalCloudMessaging> LocalMessaging();
     std::shared_ptr<IAnalytics> Analytics() override;
 
     // Reads folder/remote_config.json: a missing file is an empty object; a damaged one is reported
@@ -92,6 +100,8 @@ class LocalBackend : public IBackend {
 
   protected:
     BackendScript& Script();
+    // Where the messaging token is kept; none keeps it in memory.
+    void SetMessagingFolder(std::optional<std::filesystem::path> folder);
     DatabaseScript& Database();
     AccountsScript& Accounts();
 

@@ -5,9 +5,11 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Vibrator.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSocialSdk.h"
 
@@ -23,8 +25,9 @@ struct Choice {
     std::shared_ptr<IBackend> backend;
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
-    std::shared_ptr<IAdNetwork> adNetwork;
+    std::shared_ptr<IInAppReview> inAppReview;
     std::shared_ptr<IGameServices> gameServices;
+    std::shared_ptr<IAdNetwork> adNetwork;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -53,8 +56,13 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
-    choice.adNetwork.reset();
+    choice.inAppReview.reset();
+    auto vibrations = std::make_shared<JsonLinesJournal>(folder / "vibration.jsonl", choice.Clock());
+    device::Vibrator::SetJournal([vibrations](std::string_view call, const nlohmann::ordered_json& args) {
+        vibrations->Record(call, args);
+    });
     choice.gameServices.reset();
+    choice.adNetwork.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -79,11 +87,17 @@ std::shared_ptr<ISocialSdk> Services::SocialSdk() {
     return choice.socialSdk;
 }
 
-std::shared_ptr<IAdNetwork> Services::AdNetwork() {
+std::shared_ptr<IInAppReview> Services::InAppReview() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
-    if (!choice.adNetwork) choice.adNetwork = LocalAdNetwork::InFolder(choice.Folder(), choice.Clock());
-    return choice.adNetwork;
+    if (!choice.inAppReview) choice.inAppReview = LocalInAppReview::InFolder(choice.Folder(), choice.Clock());
+    return choice.inAppReview;
+}
+
+void Services::SetInAppReview(std::shared_ptr<IInAppReview> inAppReview) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.inAppReview = std::move(inAppReview);
 }
 
 std::shared_ptr<IGameServices> Services::GameServices() {
@@ -103,6 +117,13 @@ void Services::SetGameServices(std::shared_ptr<IGameServices> gameServices) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
     choice.gameServices = std::move(gameServices);
+}
+
+std::shared_ptr<IAdNetwork> Services::AdNetwork() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.adNetwork) choice.adNetwork = LocalAdNetwork::InFolder(choice.Folder(), choice.Clock());
+    return choice.adNetwork;
 }
 
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
@@ -138,8 +159,10 @@ void Services::Reset() {
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
-    choice.adNetwork.reset();
+    choice.inAppReview.reset();
+    device::Vibrator::SetJournal({});
     choice.gameServices.reset();
+    choice.adNetwork.reset();
 }
 
 }  // namespace engine::services

@@ -14,6 +14,7 @@
 #include "game/startup/composition/SceneInstallers.h"
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/startup/context/SceneContext.h"
+#include "game/startup/hud/GameplayHudView.h"
 #include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 
@@ -38,6 +39,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<MainScreenTemplateInstaller>("MainScreenTemplateInstaller");
     registry.Register<GameplayContextInstaller>("GameplayContextInstaller");
     registry.Register<GameplayTemplateInstaller>("GameplayTemplateInstaller");
+    registry.Register<GameplayHudView>("GameplayHudView");
 }
 
 }  // namespace qf

@@ -11,6 +11,7 @@
 #include "game/persistence/cloud/CloudSaveModel.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
+#include "game/services/notifications/PushNotificationScheduler.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
 #include "game/ui/hud/HudPresenters.h"
@@ -44,6 +45,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     EnergyInstaller().InstallBindings(container);
     AnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
+    PushNotificationInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
     BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
