@@ -10,7 +10,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/time/DateTimeOffset.h"
 #include "engine/time/TimeSpan.h"
-#include "game/economy/IEnergyConfig.h"
+#include "game/economy/EnergyConfig.h"
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/logging/ILogger.h"
 #include "game/foundation/time/ITimeProvider.h"
@@ -41,9 +41,9 @@ class FixedTime : public ITimeProvider {
         std::make_shared<engine::rx::Subject<TimeData>>();
 };
 
-class FixedEnergy : public IEnergyConfig {
+class FixedEnergy : public EnergyConfig {
   public:
-    int MaxEnergy() const override { return 5; }
+    FixedEnergy() : EnergyConfig(Fields()) {}
 };
 
 class DevicePlatform : public IPlatformProvider {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "engine/services/LocalSecrets.h"
 #include "game/ads/AdvertisementConfig.h"
 #include "game/economy/EnergyConfig.h"
+#include "game/economy/igp/IgpCatalogue.h"
+#include "game/economy/items/ItemCatalog.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/device/PlatformProvider.h"
 #include "game/foundation/logging/Logger.h"
@@ -61,9 +64,90 @@ ConfigInstaller::Binder LoadAdvertisementConfig(const std::filesystem::path& fil
     });
 }
 
+ItemDto ReadItem(ConfigReader reader) {
+    const int id = reader.Int("_item");
+    const int amount = reader.Int("_amount");
+    reader.Finish();
+    return ItemDto(id, amount);
+}
+
+ItemList ReadItems(ConfigReader& reader, std::string_view member, bool required) {
+    std::vector<ItemDto> items;
+    for (ConfigReader& element : reader.Objects(member)) items.push_back(ReadItem(element));
+    if (required && items.empty()) reader.Fail(member, "must hold at least one item");
+    return MakeItemList(std::move(items));
+}
+
+int ReadPositive(ConfigReader& reader, std::string_view member) {
+    const int value = reader.Int(member);
+    if (value <= 0) reader.Fail(member, "must be above 0");
+    return value;
+}
+
 ConfigInstaller::Binder LoadEnergyConfig(const std::filesystem::path& file, const std::string& source) {
-    return ReadConfig<EnergyConfig>(file, source,
-                                    [](ConfigReader& reader) { return reader.Int("_maxEnergy"); });
+    return ReadConfig<EnergyConfig>(file, source, [](ConfigReader& reader) {
+        EnergyConfig::Fields fields;
+        fields.MaxEnergy = ReadPositive(reader, "_maxEnergy");
+        fields.RefillTimeInMinutes = ReadPositive(reader, "_refillTimeInMinutes");
+        fields.EnergyAmountPerRefill = ReadPositive(reader, "_energyAmountPerRefill");
+        fields.MaxAdRefillPerDay = reader.Int("_maxAdRefillPerDay");
+        if (fields.MaxAdRefillPerDay < 0) reader.Fail("_maxAdRefillPerDay", "must not be below 0");
+        fields.OneEnergy = ReadItem(reader.Object("_oneEnergy"));
+        fields.OneLevelPayment = ReadItems(reader, "_oneLevelPayment", true);
+        fields.OneLevelPaymentDiscounted = ReadItems(reader, "_oneLevelPaymentDiscounted", true);
+        fields.EnergyRefillCost = ReadItems(reader, "_energyRefillCost", true);
+        return fields;
+    });
+}
+
+ConfigInstaller::Binder LoadItemCatalog(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    const int nextItemId = reader.Int("_nextItemId");
+    std::vector<ItemConfig> items;
+    std::set<int> ids;
+    auto entries = reader.Objects("_itemsCatalog");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ConfigReader& entry = entries[i];
+        const int id = entry.Int("_id");
+        if (!ids.insert(id).second)
+            entry.Fail("_id", "repeats the id " + std::to_string(id) + " of an earlier entry");
+        ConfigReader item = entry.Object("_item");
+        const int itemType = item.Int("_itemType");
+        if (!IsItemType(itemType))
+            item.Fail("_itemType", "is no item type (0 coins, 2 discounted energy, 3 energy)");
+        const int currencyType = item.Int("_currencyType");
+        if (currencyType != static_cast<int>(CurrencyType::Coins))
+            item.Fail("_currencyType", "is no currency (0 coins)");
+        const int windowType = item.Int("_discountedEnergyType");
+        if (!IsDiscountedEnergyType(windowType))
+            item.Fail("_discountedEnergyType", "is no discounted-energy window (1, 30 or 120 minutes)");
+        item.Finish();
+        items.emplace_back(id,
+                           Item(static_cast<ItemType>(itemType), static_cast<CurrencyType>(currencyType),
+                                static_cast<DiscountedEnergyType>(windowType)),
+                           entry.String("_rewardIcon"));
+        entry.Finish();
+    }
+    ItemList coin20Dto = ReadItems(reader, "_20CoinDto", false);
+    reader.Finish();
+    return BindAll(std::make_shared<ItemCatalog>(nextItemId, std::move(items), std::move(coin20Dto)));
+}
+
+ConfigInstaller::Binder LoadIgpCatalogue(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    std::vector<std::shared_ptr<const IIgpDefinitionData>> packages;
+    for (ConfigReader& package : reader.Objects("_energyShopPackages")) {
+        std::string productName = package.String("_productName");
+        const ItemDto cost = ReadItem(package.Object("_cost"));
+        ItemList payout = ReadItems(package, "_payout", true);
+        package.Finish();
+        packages.push_back(std::make_shared<IgpDefinitionData>(
+            std::move(productName), CurrencyItemDto(cost.Id(), cost.Amount()), std::move(payout)));
+    }
+    reader.Finish();
+    return BindAll(std::make_shared<IgpCatalogue>(std::move(packages)));
 }
 
 ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const std::string&) {
@@ -125,6 +209,7 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
         {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
         {"CameraConfig", LoadCameraConfig}, {"EnemyConfig", LoadEnemyConfig},
+        {"ItemCatalog", LoadItemCatalog},   {"IgpCatalogue", LoadIgpCatalogue},
     };
     return classes;
 }

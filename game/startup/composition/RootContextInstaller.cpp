@@ -20,6 +20,7 @@
 #include "game/foundation/scopes/Disposer.h"
 #include "game/foundation/scopes/TransientDisposer.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
+#include "game/foundation/time/DeviceLocalTimeZone.h"
 #include "game/foundation/time/TimeProvider.h"
 #include "game/foundation/time/TimeScaleService.h"
 #include "game/gameplay/camera/CameraView.h"
@@ -70,6 +71,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<SceneManagementService>(container);
     BindInterfacesAsSingleTo<TimeProvider>(container);
     BindInterfacesAsSingleTo<CountdownTimerFactory>(container);
+    BindInterfacesAsSingleTo<DeviceLocalTimeZone>(container);
     BindInterfacesAsSingleTo<AudioService>(container);
     BindInterfacesAsSingleTo<AdjustService>(container);
     BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);

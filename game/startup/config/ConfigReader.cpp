@@ -16,6 +16,28 @@ ConfigReader::ConfigReader(const nlohmann::json& document, std::string source)
         throw engine::scene::ContentError(_source, "", "a configuration is a JSON object");
 }
 
+ConfigReader::ConfigReader(const nlohmann::json& document, std::string source, std::string path)
+    : _document(document), _source(std::move(source)), _path(std::move(path)) {
+    if (!_document.is_object()) throw engine::scene::ContentError(_source, _path, "must be an object");
+}
+
+ConfigReader ConfigReader::Object(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_object()) Fail(member, "must be an object");
+    return ConfigReader(value, _source, _path + "/" + std::string(member));
+}
+
+std::vector<ConfigReader> ConfigReader::Objects(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_array()) Fail(member, "must be a list");
+    std::vector<ConfigReader> readers;
+    readers.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        readers.push_back(
+            ConfigReader(value[i], _source, _path + "/" + std::string(member) + "/" + std::to_string(i)));
+    return readers;
+}
+
 nlohmann::json ConfigReader::ReadFile(const std::filesystem::path& file, const std::string& source) {
     std::ifstream stream(file);
     if (!stream) throw engine::scene::ContentError(source, "", "the file cannot be read");
@@ -72,7 +94,7 @@ void ConfigReader::Finish() const {
 }
 
 void ConfigReader::Fail(std::string_view member, const std::string& problem) const {
-    throw engine::scene::ContentError(_source, "/" + std::string(member), problem);
+    throw engine::scene::ContentError(_source, _path + "/" + std::string(member), problem);
 }
 
 }  // namespace qf

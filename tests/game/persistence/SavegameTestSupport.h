@@ -18,7 +18,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/time/DateTimeOffset.h"
 #include "engine/time/LocalTimeZone.h"
-#include "game/economy/IEnergyConfig.h"
+#include "game/economy/EnergyConfig.h"
 #include "game/foundation/device/IPlatformProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
 #include "game/foundation/dispatcher/IDispatcher.h"
@@ -92,13 +92,16 @@ class FakeDispatcher : public IDispatcher {
     SubjectPtr<engine::rx::Unit> pauseExit = std::make_shared<engine::rx::Subject<engine::rx::Unit>>();
 };
 
-class FakeEnergyConfig : public IEnergyConfig {
+class FakeEnergyConfig : public EnergyConfig {
   public:
-    explicit FakeEnergyConfig(int maxEnergy = 5) : _maxEnergy(maxEnergy) {}
-    int MaxEnergy() const override { return _maxEnergy; }
+    explicit FakeEnergyConfig(int maxEnergy = 5) : EnergyConfig(Capped(maxEnergy)) {}
 
   private:
-    int _maxEnergy;
+    static Fields Capped(int maxEnergy) {
+        Fields fields;
+        fields.MaxEnergy = maxEnergy;
+        return fields;
+    }
 };
 
 class FakePlatformProvider : public IPlatformProvider {

@@ -11,6 +11,8 @@
 #include "engine/scene/ContentError.h"
 #include "game/ads/IAdvertisementConfig.h"
 #include "game/economy/IEnergyConfig.h"
+#include "game/economy/igp/IgpCatalogue.h"
+#include "game/economy/items/IItemCatalog.h"
 #include "game/services/audio/IAudioConfig.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/config/AppConfig.h"
@@ -26,7 +28,22 @@ using ::testing::SizeIs;
 const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
                                             "config/AudioConfig.json",  "config/EnergyConfig.json",
                                             "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json", "config/EnemyConfig.json"};
+                                            "config/CameraConfig.json", "config/EnemyConfig.json",
+                                            "config/ItemCatalog.json",  "config/IgpCatalogue.json"};
+
+// The authored energy settings with one member replaced or added.
+std::string Energy(const std::string& member, const std::string& value) {
+    auto document = nlohmann::json::parse(*ReadText(AuthoredContent() / "config/EnergyConfig.json"));
+    document[member] = nlohmann::json::parse(value);
+    return document.dump();
+}
+
+constexpr const char* kCoinsEntry =
+    R"({"_id": 1, "_item": {"_itemType": 0, "_currencyType": 0, "_discountedEnergyType": 1}, "_rewardIcon": ""})";
+
+std::string Catalog(const std::string& entries) {
+    return R"({"_nextItemId": 9, "_itemsCatalog": [)" + entries + R"(], "_20CoinDto": []})";
+}
 
 struct ConfigCase {
     const char* name;
@@ -60,7 +77,18 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         installer.InstallBindings(*container);
         EXPECT_EQ(container->Resolve<IAppConfig>()->SupportEmail(), "support@quietfloors.example");
         EXPECT_EQ(container->Resolve<IAdvertisementConfig>()->InterstitialsShowInterval(), 2);
-        EXPECT_EQ(container->Resolve<IEnergyConfig>()->MaxEnergy(), 5);
+        const auto energy = container->Resolve<IEnergyConfig>();
+        EXPECT_EQ(energy->MaxEnergy(), 5);
+        EXPECT_EQ(energy->RefillTimeInMinutes(), 30);
+        EXPECT_EQ(energy->EnergyAmountPerRefill(), 1);
+        EXPECT_EQ(energy->MaxAdRefillPerDay(), 3);
+        const auto items = container->Resolve<IItemCatalog>();
+        EXPECT_EQ(items->GetItem(energy->OneEnergy().Id()).GetItem().GetItemType(), ItemType::Energy);
+        EXPECT_EQ(items->GetItem(energy->EnergyRefillCost()->at(0).Id()).GetItem().GetItemType(),
+                  ItemType::Currencies);
+        EXPECT_EQ(items->GetItemsOfType(ItemType::DiscountedEnergy).size(), 3u);
+        for (const auto& package : container->Resolve<IIgpCatalogue>()->EnergyShopPackages())
+            EXPECT_EQ(items->GetItem(package->Payment().Id()).GetItem().GetItemType(), ItemType::Currencies);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
     } else {
         try {
@@ -120,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         ConfigCase{"memberMisspelt",
                    AuthoredList,
-                   {{"config/EnergyConfig.json", R"({"_maxEnergy": 5, "_maxEnergi": 6})"}},
+                   {{"config/EnergyConfig.json", Energy("_maxEnergi", "6")}},
                    "/_maxEnergi: is no member of this configuration",
                    0},
         ConfigCase{"outOf32Bits",
@@ -128,6 +156,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"config/EnergyConfig.json", R"({"_maxEnergy": 4294967296})"}},
                    "/_maxEnergy: is outside the 32-bit range",
                    0},
+        ConfigCase{"refillStepZero",
+                   AuthoredList,
+                   {{"config/EnergyConfig.json", Energy("_refillTimeInMinutes", "0")}},
+                   "config/EnergyConfig.json: /_refillTimeInMinutes: must be above 0",
+                   0},
+        ConfigCase{"emptyRefillPrice",
+                   AuthoredList,
+                   {{"config/EnergyConfig.json", Energy("_energyRefillCost", "[]")}},
+                   "config/EnergyConfig.json: /_energyRefillCost: must hold at least one item",
+                   0},
+        ConfigCase{
+            "priceItemMisspelt",
+            AuthoredList,
+            {{"config/EnergyConfig.json", Energy("_oneLevelPayment", R"([{"_item": 2, "_amout": 1}])")}},
+            "config/EnergyConfig.json: /_oneLevelPayment/0/_amount: is missing",
+            0},
+        ConfigCase{"itemIdTwice",
+                   AuthoredList,
+                   {{"config/ItemCatalog.json", Catalog(std::string(kCoinsEntry) + ", " + kCoinsEntry)}},
+                   "config/ItemCatalog.json: /_itemsCatalog/1/_id: repeats the id 1 of an earlier entry",
+                   0},
+        ConfigCase{
+            "unknownItemType",
+            AuthoredList,
+            {{"config/ItemCatalog.json", Catalog(R"({"_id": 1, "_item": {"_itemType": 1, "_currencyType": 0,
+                                 "_discountedEnergyType": 1}, "_rewardIcon": ""})")}},
+            "config/ItemCatalog.json: /_itemsCatalog/0/_item/_itemType: is no item type",
+            0},
         ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
