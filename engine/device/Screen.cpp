@@ -14,6 +14,7 @@ struct State {
     int width = Screen::HeadlessWidth;
     int height = Screen::HeadlessHeight;
     SafeAreaInsets insets;
+    float dpi = 160;
 };
 
 State& Shared() {
@@ -41,6 +42,12 @@ std::string Quoted(std::string_view text) {
 int Screen::Width() { return Shared().width; }
 int Screen::Height() { return Shared().height; }
 SafeAreaInsets Screen::Insets() { return Shared().insets; }
+float Screen::Dpi() { return Shared().dpi; }
+
+void Screen::SetDpi(float dpi) {
+    if (!std::isfinite(dpi) || dpi <= 0) throw std::invalid_argument("The screen's dpi must be positive");
+    Shared().dpi = dpi;
+}
 
 ScreenRect Screen::SafeArea() {
     const auto& state = Shared();

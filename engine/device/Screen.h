@@ -37,6 +37,8 @@ class Screen {
     static int Width();
     static int Height();
     static SafeAreaInsets Insets();
+    // Dots per inch; 160 (one pixel per density-independent unit) unless set.
+    static float Dpi();
     // The screen minus the insets, never negative in size.
     static ScreenRect SafeArea();
 
@@ -44,6 +46,8 @@ class Screen {
     static void SetSize(int width, int height);
     // Throws std::invalid_argument for a negative or non-finite inset.
     static void SetInsets(SafeAreaInsets insets);
+    // Throws std::invalid_argument for a value that is not finite and positive.
+    static void SetDpi(float dpi);
     // Back to the headless phone without insets.
     static void Reset();
 

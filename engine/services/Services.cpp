@@ -5,6 +5,7 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalSocialSdk.h"
@@ -21,6 +22,7 @@ struct Choice {
     std::shared_ptr<IBackend> backend;
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
+    std::shared_ptr<IAdNetwork> adNetwork;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -45,6 +47,7 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.adNetwork.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -70,6 +73,13 @@ std::shared_ptr<ISocialSdk> Services::SocialSdk() {
     return choice.socialSdk;
 }
 
+std::shared_ptr<IAdNetwork> Services::AdNetwork() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.adNetwork) choice.adNetwork = LocalAdNetwork::InFolder(choice.Folder(), choice.Clock());
+    return choice.adNetwork;
+}
+
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -88,6 +98,12 @@ void Services::SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk) {
     choice.socialSdk = std::move(socialSdk);
 }
 
+void Services::SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.adNetwork = std::move(adNetwork);
+}
+
 void Services::Reset() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -97,6 +113,7 @@ void Services::Reset() {
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.adNetwork.reset();
 }
 
 }  // namespace engine::services

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/services/IAdNetwork.h"
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/ISocialSdk.h"
@@ -23,10 +24,12 @@ class Services {
     static std::shared_ptr<IBackend> Backend();
     static std::shared_ptr<IAttribution> Attribution();
     static std::shared_ptr<ISocialSdk> SocialSdk();
+    static std::shared_ptr<IAdNetwork> AdNetwork();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
+    static void SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();

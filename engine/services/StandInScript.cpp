@@ -45,6 +45,22 @@ int StandInScript::NonNegativeInt(std::string_view field, int fallback) const {
     return fallback;
 }
 
+double StandInScript::NonNegativeNumber(std::string_view field, double fallback) const {
+    if (!Has(field)) return fallback;
+    const auto& value = _section.at(std::string(field));
+    if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1'000'000) {
+        return value.get<double>();
+    }
+    Report(field, "expected a number from 0 to 1000000");
+    return fallback;
+}
+
+StandInScript StandInScript::Child(std::string_view field) const {
+    const std::string source = _source + "/" + std::string(field);
+    if (!Has(field)) return StandInScript(nlohmann::json::object(), source);
+    return StandInScript(_section.at(std::string(field)), source);
+}
+
 bool StandInScript::Bool(std::string_view field, bool fallback) const {
     if (!Has(field)) return fallback;
     const auto& value = _section.at(std::string(field));

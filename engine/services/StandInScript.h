@@ -31,6 +31,10 @@ class StandInScript {
 
     bool Has(std::string_view field) const;
     int NonNegativeInt(std::string_view field, int fallback) const;
+    // Any finite number from 0 to 1000000.
+    double NonNegativeNumber(std::string_view field, double fallback) const;
+    // The object under that field as a reader of its own; empty when absent.
+    StandInScript Child(std::string_view field) const;
     bool Bool(std::string_view field, bool fallback) const;
     std::string String(std::string_view field, std::string fallback) const;
     // A string field that must be one of the names; the parser returns nullopt for an unknown one.

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/LocalSecrets.h"
 #include "game/ads/AdvertisementConfig.h"
+#include "game/ads/max/MaxConfig.h"
 #include "game/economy/EnergyConfig.h"
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/ItemCatalog.h"
@@ -60,6 +61,42 @@ ConfigInstaller::Binder LoadAdvertisementConfig(const std::filesystem::path& fil
         fields.InterstitialsShowInterval = reader.Int("_interstitialsShowInterval");
         fields.InterstitialsTimeIntervalInSeconds = reader.Int("_interstitialsTimeIntervalInSeconds");
         fields.BannersUnlockLevel = reader.Int("_bannersUnlockLevel");
+        return fields;
+    });
+}
+
+AdUnitId ReadAdUnitId(ConfigReader reader) {
+    const bool enabled = reader.Bool("_enabled");
+    std::string android = reader.String("_adUnitIdAndroid");
+    std::string ios = reader.String("_adUnitIdIos");
+    reader.Finish();
+    return AdUnitId(enabled, std::move(android), std::move(ios));
+}
+
+ConfigInstaller::Binder LoadMaxConfig(const std::filesystem::path& file, const std::string& source) {
+    return ReadConfig<MaxConfig>(file, source, [](ConfigReader& reader) {
+        MaxConfig::Fields fields;
+        // A placeholder in the file; the key itself stays in the local secrets.
+        fields.SdkKey = engine::services::LocalSecrets::Instance().Resolve(reader.String("_sdkKey"));
+        fields.RewardedAdUnitId = ReadAdUnitId(reader.Object("_rewardedAdUnitId"));
+        fields.InterstitialAdUnitIdId = ReadAdUnitId(reader.Object("_interstitialAdUnitIdId"));
+        fields.BannerAdUnitIdId = ReadAdUnitId(reader.Object("_bannerAdUnitIdId"));
+        fields.RetryIntervals = reader.IntList("_retryIntervals");
+        if (fields.RetryIntervals.empty()) reader.Fail("_retryIntervals", "must hold at least one interval");
+        for (std::size_t i = 0; i < fields.RetryIntervals.size(); ++i) {
+            if (fields.RetryIntervals[i] < MaxConfig::MinRetryIntervalSeconds)
+                reader.Fail("_retryIntervals/" + std::to_string(i), "must be at least 1 second");
+        }
+        fields.TimeoutInSeconds = reader.Int("_timeoutInSeconds");
+        const std::string position = reader.String("_bannerPosition");
+        if (auto parsed = engine::services::ParseBannerPosition(position)) {
+            fields.BannerPosition = *parsed;
+        } else {
+            reader.Fail("_bannerPosition", "is no banner position: \"" + position + "\"");
+        }
+        ConfigReader color = reader.Object("_bannerBgColor");
+        fields.BannerBgColor = Color(color.Float("r"), color.Float("g"), color.Float("b"), color.Float("a"));
+        color.Finish();
         return fields;
     });
 }
@@ -205,11 +242,17 @@ void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& 
 
 const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses() {
     static const std::vector<ConfigClass> classes{
-        {"AppConfig", LoadAppConfig},       {"AdvertisementConfig", LoadAdvertisementConfig},
-        {"AudioConfig", LoadAudioConfig},   {"EnergyConfig", LoadEnergyConfig},
-        {"PlayerConfig", LoadPlayerConfig}, {"CharacterConfig", LoadCharacterConfig},
-        {"CameraConfig", LoadCameraConfig}, {"EnemyConfig", LoadEnemyConfig},
-        {"ItemCatalog", LoadItemCatalog},   {"IgpCatalogue", LoadIgpCatalogue},
+        {"AppConfig", LoadAppConfig},
+        {"AdvertisementConfig", LoadAdvertisementConfig},
+        {"MaxConfig", LoadMaxConfig},
+        {"AudioConfig", LoadAudioConfig},
+        {"EnergyConfig", LoadEnergyConfig},
+        {"PlayerConfig", LoadPlayerConfig},
+        {"CharacterConfig", LoadCharacterConfig},
+        {"CameraConfig", LoadCameraConfig},
+        {"EnemyConfig", LoadEnemyConfig},
+        {"ItemCatalog", LoadItemCatalog},
+        {"IgpCatalogue", LoadIgpCatalogue},
     };
     return classes;
 }

@@ -5,6 +5,10 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ads/AdService.h"
+#include "game/ads/max/MaxBanner.h"
+#include "game/ads/max/MaxService.h"
+#include "game/ads/max/MaxVideoService.h"
 #include "game/analytics/attribution/AdjustService.h"
 #include "game/analytics/attribution/FacebookService.h"
 #include "game/foundation/container/BindingExtensions.h"
@@ -80,8 +84,14 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<TimeScaleService>(container);
     BindInterfacesAsSingleTo<PauseService>(container);
     BindInterfacesAsSingleTo<FacebookService>(container);
+    BindInterfacesAsSingleTo<FacebookAudienceNetworkService>(container);
     BindInterfacesAsSingleTo<RamUsageProvider>(container);
     BindInterfacesAsSingleTo<FPSProvider>(container);
+    BindInterfacesAsSingleTo<AdService>(container);
+    BindInterfacesAsSingleTo<MaxService>(container);
+    BindInterfacesAsSingleTo<MaxRewardedVideo>(container);
+    BindInterfacesAsSingleTo<MaxInterstitial>(container);
+    BindInterfacesAsSingleTo<MaxBanner>(container);
 
     SavegameMigrations().InstallBindings(container);
     SavegameServiceInstaller().InstallBindings(container);

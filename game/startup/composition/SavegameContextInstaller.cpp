@@ -8,6 +8,7 @@
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/startup/composition/LocalAnalyticsInstaller.h"
+#include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
 
 namespace qf {
@@ -25,6 +26,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
                                        [](const Savegame& savegame) { return savegame.Data->Interstitial; });
     BindInterfacesAsSingleTo<SavegameMetadataUpdater>(container);
     BindInterfacesAsSingleTo<TransactionProcessor>(container);
+    BindInterfacesAsSingleTo<RewardedAdButtonPresenter::Factory>(container);
 
     EnergyInstaller().InstallBindings(container);
     LocalAnalyticsInstaller().InstallBindings(container);

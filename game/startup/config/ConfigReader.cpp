@@ -69,14 +69,15 @@ bool ConfigReader::Bool(std::string_view member) {
     return value.get<bool>();
 }
 
-int ConfigReader::Int(std::string_view member) {
-    const auto& value = Member(member);
-    if (!value.is_number_integer()) Fail(member, "must be a whole number");
+int ConfigReader::WholeNumber(const nlohmann::json& value, std::string_view at) const {
+    if (!value.is_number_integer()) Fail(at, "must be a whole number");
     const auto number = value.get<long long>();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        Fail(member, "is outside the 32-bit range");
+        Fail(at, "is outside the 32-bit range");
     return static_cast<int>(number);
 }
+
+int ConfigReader::Int(std::string_view member) { return WholeNumber(Member(member), member); }
 
 float ConfigReader::Float(std::string_view member) {
     const auto& value = Member(member);
@@ -85,6 +86,16 @@ float ConfigReader::Float(std::string_view member) {
     if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
         Fail(member, "is outside the range of a float");
     return static_cast<float>(number);
+}
+
+std::vector<int> ConfigReader::IntList(std::string_view member) {
+    const auto& value = Member(member);
+    if (!value.is_array()) Fail(member, "must be a list of whole numbers");
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        numbers.push_back(WholeNumber(value[i], std::string(member) + "/" + std::to_string(i)));
+    }
+    return numbers;
 }
 
 void ConfigReader::Finish() const {

@@ -25,6 +25,7 @@ class ConfigReader {
     int Int(std::string_view member);
     // Any finite number; whole numbers too.
     float Float(std::string_view member);
+    std::vector<int> IntList(std::string_view member);
     // A member that is an object, and each element of a member that is a list of objects, read
     // the same way; their errors name the path inside the file. Finish each.
     ConfigReader Object(std::string_view member);
@@ -38,6 +39,7 @@ class ConfigReader {
   private:
     ConfigReader(const nlohmann::json& document, std::string source, std::string path);
     const nlohmann::json& Member(std::string_view member);
+    int WholeNumber(const nlohmann::json& value, std::string_view at) const;
 
     const nlohmann::json& _document;
     std::string _source;

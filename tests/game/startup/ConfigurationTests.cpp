@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/di/Container.h"
 #include "engine/scene/ContentError.h"
 #include "game/ads/IAdvertisementConfig.h"
+#include "game/ads/max/IMaxConfig.h"
 #include "game/economy/IEnergyConfig.h"
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/IItemCatalog.h"
@@ -25,11 +27,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{"config/AppConfig.json",    "config/AdvertisementConfig.json",
-                                            "config/AudioConfig.json",  "config/EnergyConfig.json",
-                                            "config/PlayerConfig.json", "config/CharacterConfig.json",
-                                            "config/CameraConfig.json", "config/EnemyConfig.json",
-                                            "config/ItemCatalog.json",  "config/IgpCatalogue.json"};
+const std::vector<std::string> AuthoredList{
+    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",        "config/PlayerConfig.json",
+    "config/CharacterConfig.json", "config/CameraConfig.json",        "config/EnemyConfig.json",
+    "config/ItemCatalog.json",     "config/IgpCatalogue.json"};
 
 // The authored energy settings with one member replaced or added.
 std::string Energy(const std::string& member, const std::string& value) {
@@ -43,6 +45,15 @@ constexpr const char* kCoinsEntry =
 
 std::string Catalog(const std::string& entries) {
     return R"({"_nextItemId": 9, "_itemsCatalog": [)" + entries + R"(], "_20CoinDto": []})";
+}
+
+// The authored mediation settings with one member replaced.
+std::string MaxConfigWith(const std::string& member) {
+    std::ifstream file(AuthoredContent() / "config/MaxConfig.json");
+    auto document = nlohmann::ordered_json::parse(file);
+    auto replacement = nlohmann::ordered_json::parse("{" + member + "}");
+    for (auto& [key, value] : replacement.items()) document[key] = value;
+    return document.dump();
 }
 
 struct ConfigCase {
@@ -89,6 +100,11 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         EXPECT_EQ(items->GetItemsOfType(ItemType::DiscountedEnergy).size(), 3u);
         for (const auto& package : container->Resolve<IIgpCatalogue>()->EnergyShopPackages())
             EXPECT_EQ(items->GetItem(package->Payment().Id()).GetItem().GetItemType(), ItemType::Currencies);
+        auto max = container->Resolve<IMaxConfig>();
+        EXPECT_FALSE(max->SdkKey().empty());
+        EXPECT_EQ(max->GetRetryInterval(7), 30);
+        EXPECT_TRUE(max->RewardedAdUnit().Enabled());
+        EXPECT_EQ(max->BannerPosition(), engine::services::BannerPosition::BottomCenter);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
     } else {
         try {
@@ -184,7 +200,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  "_discountedEnergyType": 1}, "_rewardIcon": ""})")}},
             "config/ItemCatalog.json: /_itemsCatalog/0/_item/_itemType: is no item type",
             0},
-        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0}),
+        ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0},
+        ConfigCase{"retryTooShort",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_retryIntervals": [5, 0])")}},
+                   "config/MaxConfig.json: /_retryIntervals/1: must be at least 1 second",
+                   0},
+        ConfigCase{"noRetry",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_retryIntervals": [])")}},
+                   "/_retryIntervals: must hold at least one interval",
+                   0},
+        ConfigCase{"adUnitMemberMissing",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_bannerAdUnitIdId": {"_enabled": true})")}},
+                   "/_bannerAdUnitIdId/_adUnitIdAndroid: is missing",
+                   0},
+        ConfigCase{"unknownBannerPosition",
+                   AuthoredList,
+                   {{"config/MaxConfig.json", MaxConfigWith(R"("_bannerPosition": "Sideways")")}},
+                   "/_bannerPosition: is no banner position",
+                   0}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 class FakePlatform : public IPlatformProvider {

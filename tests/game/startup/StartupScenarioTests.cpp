@@ -190,7 +190,8 @@ TEST_F(StartupTest, AFailingStartUpStepIsLoggedAndEndsTheRunWithItsError) {
               "configuration", "installers/ConfigInstaller.json",
               R"({"objects": [{"name": "ConfigInstaller", "components": [{"type": "ConfigInstaller",
                                "fields": {"_scriptableObjects": ["config/AppConfig.json",
-                                 "config/AdvertisementConfig.json", "config/AudioConfig.json"]}}]}]})",
+                                 "config/AdvertisementConfig.json", "config/MaxConfig.json",
+                                 "config/AudioConfig.json"]}}]}]})",
               "The configuration EnergyConfig is missing"},
           BrokenStartCase{"main scene", "scenes/Main.json", "{", "scenes/Main.json"}}) {
         SCOPED_TRACE(broken.name);
