@@ -13,7 +13,7 @@
 namespace engine::services {
 
 // The local backend in memory, for unit tests: scripted through setters, calls kept in a
-// MemoryJournal, crash reports in a list.
+// MemoryJournal, crash reports and analytics event lines in lists.
 class FakeBackend : public LocalBackend {
   public:
     explicit FakeBackend(UtcClock clock = SystemUtcClock());
@@ -30,11 +30,18 @@ class FakeBackend : public LocalBackend {
 
     MemoryJournal& Calls() const { return *_calls; }
     std::vector<CrashReport> CrashReports() const;
+    // The lines LocalAnalytics would have written, in order.
+    const std::vector<nlohmann::ordered_json>& AnalyticsEvents() const { return *_analyticsEvents; }
 
   private:
+    FakeBackend(std::shared_ptr<MemoryJournal> calls, std::shared_ptr<std::vector<CrashReport>> reports,
+                std::shared_ptr<std::optional<nlohmann::json>> remoteValues,
+                std::shared_ptr<std::vector<nlohmann::ordered_json>> analyticsEvents, UtcClock clock);
+
     std::shared_ptr<MemoryJournal> _calls;
     std::shared_ptr<std::vector<CrashReport>> _reports;
     std::shared_ptr<std::optional<nlohmann::json>> _remoteValues;
+    std::shared_ptr<std::vector<nlohmann::ordered_json>> _analyticsEvents;
 };
 
 }  // namespace engine::services

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/IAnalytics.h"
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"
 
@@ -78,6 +79,7 @@ class IBackend {
     virtual std::shared_ptr<IAccounts> DefaultAccounts() = 0;
     virtual std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() = 0;
     virtual std::shared_ptr<ICrashReporting> CrashReporting() = 0;
+    virtual std::shared_ptr<IAnalytics> Analytics() = 0;
 };
 
 }  // namespace engine::services

@@ -1,5 +1,6 @@
 #include "engine/services/LocalAttribution.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/device/Console.h"
@@ -62,6 +63,8 @@ struct LocalAttribution::State {
     std::string deviceId;
     std::shared_ptr<IJournal> calls;
     std::optional<std::string> adid;
+    // Sent with every later event and revenue record, as the SDK does.
+    AttributionParameters sessionCallbackParameters;
     bool started = false;
     bool enabled = true;
 };
@@ -153,6 +156,14 @@ void LocalAttribution::SetEnabled(bool enabled) {
 }
 
 void LocalAttribution::AddSessionCallbackParameter(std::string_view key, std::string_view value) {
+    auto& parameters = _state->sessionCallbackParameters;
+    auto existing = std::find_if(parameters.begin(), parameters.end(),
+                                 [key](const auto& parameter) { return parameter.first == key; });
+    if (existing != parameters.end()) {
+        existing->second = std::string(value);
+    } else {
+        parameters.emplace_back(std::string(key), std::string(value));
+    }
     nlohmann::ordered_json args;
     args["key"] = std::string(key);
     args["value"] = std::string(value);
@@ -164,6 +175,7 @@ void LocalAttribution::TrackEvent(const AttributionEvent& event) {
     args["token"] = event.Token;
     args["callbackParameters"] = ParametersJson(event.CallbackParameters);
     args["partnerParameters"] = ParametersJson(event.PartnerParameters);
+    args["sessionCallbackParameters"] = ParametersJson(_state->sessionCallbackParameters);
     // A real SDK drops these; the journal keeps them so a test can see what would have been lost.
     args["started"] = _state->started;
     args["enabled"] = _state->enabled;
@@ -178,6 +190,7 @@ void LocalAttribution::TrackAdRevenue(const AttributionAdRevenue& revenue) {
     args["network"] = revenue.Network;
     args["adUnit"] = revenue.AdUnit;
     args["placement"] = revenue.Placement;
+    args["sessionCallbackParameters"] = ParametersJson(_state->sessionCallbackParameters);
     args["started"] = _state->started;
     args["enabled"] = _state->enabled;
     _state->calls->Record("TrackAdRevenue", std::move(args));

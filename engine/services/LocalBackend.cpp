@@ -55,20 +55,24 @@ struct LocalBackend::State {
     std::shared_ptr<LocalAccounts> accounts = std::make_shared<LocalAccounts>();
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<LocalCrashReporting> crashReporting;
+    std::shared_ptr<LocalAnalytics> analytics;
 };
 
 std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock) {
     auto calls = std::make_shared<JsonLinesJournal>(folder / CallsFileName, clock);
     auto reports = std::make_shared<JsonLinesJournal>(folder / CrashReportsFileName, clock);
+    auto events = std::make_shared<JsonLinesJournal>(folder / AnalyticsFileName, clock);
     return std::make_shared<LocalBackend>(
         BackendScript::From(StandInScript(folder, "backend")), calls,
         [reports](const CrashReport& report) { reports->AppendLine(report.ToJson()); },
-        [folder] { return ReadRemoteValues(folder); }, std::move(clock));
+        [folder] { return ReadRemoteValues(folder); },
+        [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock));
 }
 
 LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                            LocalCrashReporting::Sink crashReports,
-                           LocalRemoteConfig::ValuesSource remoteValues, UtcClock clock)
+                           LocalRemoteConfig::ValuesSource remoteValues, LocalAnalytics::Sink analyticsEvents,
+                           UtcClock clock)
     : _state(std::make_shared<State>()) {
     if (!calls) throw std::invalid_argument("calls");
     _state->script = std::move(script);
@@ -85,6 +89,8 @@ LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls
         std::move(remoteValues), _state->clock);
     _state->crashReporting =
         std::make_shared<LocalCrashReporting>(_state->calls, std::move(crashReports), _state->clock);
+    _state->analytics =
+        std::make_shared<LocalAnalytics>(_state->calls, std::move(analyticsEvents), _state->clock);
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -140,6 +146,11 @@ std::shared_ptr<IRemoteConfig> LocalBackend::DefaultRemoteConfig() {
 std::shared_ptr<ICrashReporting> LocalBackend::CrashReporting() {
     _state->calls->Record("Crashlytics.DefaultInstance");
     return _state->crashReporting;
+}
+
+std::shared_ptr<IAnalytics> LocalBackend::Analytics() {
+    _state->calls->Record("Analytics.DefaultInstance");
+    return _state->analytics;
 }
 
 std::optional<nlohmann::json> LocalBackend::ReadRemoteValues(const std::filesystem::path& folder) {

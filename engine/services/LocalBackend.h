@@ -10,6 +10,7 @@
 
 #include "engine/services/IBackend.h"
 #include "engine/services/Journal.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalCrashReporting.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/StandInScript.h"
@@ -35,19 +36,21 @@ struct BackendScript {
 //   remote_config.json   the remote values, a JSON object of key -> value, read at each fetch
 //   backend.jsonl        every call, one JSON line each
 //   crash_reports.jsonl  every non-fatal report, one JSON line each
+//   analytics.jsonl      every analytics event, one JSON line each (see LocalAnalytics)
 class LocalBackend : public IBackend {
   public:
     static constexpr const char* CallsFileName = "backend.jsonl";
     static constexpr const char* CrashReportsFileName = "crash_reports.jsonl";
     static constexpr const char* RemoteConfigFileName = "remote_config.json";
+    static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
     static std::shared_ptr<LocalBackend> InFolder(const std::filesystem::path& folder,
                                                   UtcClock clock = SystemUtcClock());
 
-    // Over any journal, crash-report sink and remote-value source.
+    // Over any journal, crash-report sink, remote-value source and analytics event sink.
     LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                  LocalCrashReporting::Sink crashReports, LocalRemoteConfig::ValuesSource remoteValues,
-                 UtcClock clock = SystemUtcClock());
+                 LocalAnalytics::Sink analyticsEvents, UtcClock clock = SystemUtcClock());
     ~LocalBackend() override;
 
     task::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -57,6 +60,7 @@ class LocalBackend : public IBackend {
     std::shared_ptr<IAccounts> DefaultAccounts() override;
     std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() override;
     std::shared_ptr<ICrashReporting> CrashReporting() override;
+    std::shared_ptr<IAnalytics> Analytics() override;
 
     // Reads folder/remote_config.json: a missing file is an empty object; a damaged one is reported
     // on the Console and yields nullopt, which fails the fetch.

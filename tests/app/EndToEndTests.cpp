@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -75,14 +76,58 @@ class EndToEndTest : public ::testing::Test {
         std::istringstream lines(ReadText(Backend() / "analytics.jsonl").value_or(""));
         int count = 0;
         for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && nlohmann::json::parse(line).value("call", "") == "StartUpLoadingTime")
+            if (!line.empty() && nlohmann::json::parse(line).value("event", "") == "startup_loading_time")
                 ++count;
         }
         return count;
     }
 
+    // The analytics events of that name the local backend recorded, in order.
+    std::vector<nlohmann::json> AnalyticsEvents(const std::string& name) const {
+        std::vector<nlohmann::json> events;
+        std::istringstream lines(ReadText(Backend() / "analytics.jsonl").value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            auto event = nlohmann::json::parse(line);
+            if (event.value("event", "") == name) events.push_back(std::move(event));
+        }
+        return events;
+    }
+
+    int AttributionCalls(const std::string& call) const {
+        std::istringstream lines(ReadText(Backend() / "attribution.jsonl").value_or(""));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && nlohmann::json::parse(line).value("call", "") == call) ++count;
+        }
+        return count;
+    }
+
+    nlohmann::json Savegame() const {
+        return nlohmann::json::parse(ReadText(Data() / "savegame.json").value());
+    }
+
+    // Stamps the savegame as if the player had left `minutes` ago.
+    void LastSeenMinutesAgo(int minutes) {
+        auto savegame = Savegame();
+        const std::time_t when = std::time(nullptr) - minutes * 60;
+        std::tm parts{};
+        gmtime_r(&when, &parts);
+        char text[64];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.0000000+00:00", &parts);
+        savegame["Data"]["Analytics"]["SessionTimeoutStartedUtc"] = text;
+        WriteText(Data() / "savegame.json", savegame.dump());
+        WriteText(Data() / "savegame_backup.json", savegame.dump());
+    }
+
     fs::path root;
 };
+
+std::vector<std::string> ParameterNames(const nlohmann::json& event) {
+    std::vector<std::string> names;
+    for (const auto& parameter : event["parameters"]) names.push_back(parameter["name"]);
+    return names;
+}
 
 // The lines the bot prints for its cleared levels, in order.
 std::vector<std::string> ClearedLevelLines(const std::string& output) {
@@ -128,6 +173,47 @@ TEST_F(EndToEndTest, AutoplayAcceptsConsentAndTheNextStartGoesStraightToTheMainS
     EXPECT_EQ(StartUpTimesRecorded(), 2);
     EXPECT_EQ(nlohmann::json::parse(*ReadText(Data() / "savegame.json"))["Id"],
               nlohmann::json::parse(*main)["Id"]);
+}
+
+TEST_F(EndToEndTest, TheFirstLaunchSendsOneSessionStartWithTheMetadataAndNothingToAttribution) {
+    const GameRun run = Game({"--frames", "300", "--autoplay"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto sessions = AnalyticsEvents("custom_session_start");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(ParameterNames(sessions[0]),
+              (std::vector<std::string>{"is_debug", "perf_ram_usage", "perf_average_fps",
+                                        "custom_session_number", "firebase_id", "adjust_id", "advertising_id",
+                                        "device_id", "current_energy"}));
+    EXPECT_EQ(sessions[0]["parameters"][3]["value"], 1);
+    EXPECT_EQ(sessions[0]["parameters"][8]["value"], 5);
+    EXPECT_EQ(sessions[0]["userId"], Savegame()["Id"]);
+    EXPECT_EQ(AnalyticsEvents("startup_loading_time").size(), 1u);
+    EXPECT_EQ(AttributionCalls("TrackEvent"), 0);
+    // Events go to the backend, never to the console.
+    EXPECT_THAT(run.output, Not(HasSubstr("custom_session_start")));
+    EXPECT_THAT(run.output, Not(HasSubstr("startup_loading_time")));
+}
+
+TEST_F(EndToEndTest, AStartCountsANewSessionOnlyAfterThirtyMinutesAwayAndTenSecondsBack) {
+    ASSERT_EQ(Game({"--frames", "300", "--autoplay"}).exitCode, 0);
+    ASSERT_EQ(AnalyticsEvents("custom_session_start").size(), 1u);
+
+    struct Case {
+        int awayMinutes;
+        const char* frames;
+        std::size_t sessions;
+    };
+    // At 1/60 s a frame: 900 frames stay 15 s, 300 frames only 5 s.
+    for (const Case& c : {Case{29, "900", 1}, Case{31, "300", 1}, Case{31, "900", 2}}) {
+        SCOPED_TRACE(std::to_string(c.awayMinutes) + " minutes away, " + c.frames + " frames back");
+        LastSeenMinutesAgo(c.awayMinutes);
+        const GameRun run = Game({"--frames", c.frames});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto sessions = AnalyticsEvents("custom_session_start");
+        ASSERT_EQ(sessions.size(), c.sessions);
+        EXPECT_EQ(sessions.back()["parameters"][3]["value"], c.sessions);
+        EXPECT_EQ(Savegame()["Data"]["Analytics"]["LastSessionNumber"], c.sessions);
+    }
 }
 
 TEST_F(EndToEndTest, AnUnavailableBackendIsReportedWithItsStatusAndTheGameGoesOn) {

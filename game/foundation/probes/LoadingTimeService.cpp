@@ -34,7 +34,6 @@ void LoadingTimeService::SetLoaded() {
     const float seconds = _clock() - _pausedTime;
     _analyticsService->StartUpLoadingTime(seconds);
     _wasTracked = true;
-    _logger->Log("Start-up loading time: " + std::to_string(seconds) + " s");
 }
 
 }  // namespace qf

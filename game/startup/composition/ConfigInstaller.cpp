@@ -12,6 +12,7 @@
 #include "engine/services/LocalSecrets.h"
 #include "game/ads/AdvertisementConfig.h"
 #include "game/ads/max/MaxConfig.h"
+#include "game/analytics/AnalyticsConfig.h"
 #include "game/economy/EnergyConfig.h"
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/ItemCatalog.h"
@@ -97,6 +98,15 @@ ConfigInstaller::Binder LoadMaxConfig(const std::filesystem::path& file, const s
         ConfigReader color = reader.Object("_bannerBgColor");
         fields.BannerBgColor = Color(color.Float("r"), color.Float("g"), color.Float("b"), color.Float("a"));
         color.Finish();
+        return fields;
+    });
+}
+
+ConfigInstaller::Binder LoadAnalyticsConfig(const std::filesystem::path& file, const std::string& source) {
+    return ReadConfig<AnalyticsConfig>(file, source, [](ConfigReader& reader) {
+        AnalyticsConfig::Fields fields;
+        fields.SessionTimeoutInMinutes = reader.Float("_sessionTimeoutInMinutes");
+        fields.SessionMinTimeInSeconds = reader.Float("_sessionMinTimeInSeconds");
         return fields;
     });
 }
@@ -245,6 +255,7 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"AppConfig", LoadAppConfig},
         {"AdvertisementConfig", LoadAdvertisementConfig},
         {"MaxConfig", LoadMaxConfig},
+        {"AnalyticsConfig", LoadAnalyticsConfig},
         {"AudioConfig", LoadAudioConfig},
         {"EnergyConfig", LoadEnergyConfig},
         {"PlayerConfig", LoadPlayerConfig},

@@ -1,5 +1,6 @@
 #include "game/startup/composition/SavegameContextInstaller.h"
 
+#include "game/analytics/AnalyticsInstaller.h"
 #include "game/economy/energy/EnergyInstaller.h"
 #include "game/economy/processors/ItemsInstaller.h"
 #include "game/economy/transactions/TransactionProcessor.h"
@@ -7,7 +8,6 @@
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
-#include "game/startup/composition/LocalAnalyticsInstaller.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
 
@@ -29,7 +29,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<RewardedAdButtonPresenter::Factory>(container);
 
     EnergyInstaller().InstallBindings(container);
-    LocalAnalyticsInstaller().InstallBindings(container);
+    AnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);

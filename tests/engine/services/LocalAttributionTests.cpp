@@ -109,6 +109,23 @@ TEST_F(LocalAttributionTest, EventsRecordWhetherTheServiceWasStartedAndEnabled) 
     EXPECT_EQ(attribution.Calls().EntriesOf("TrackAdRevenue")[0].Args["currency"], "USD");
 }
 
+TEST_F(LocalAttributionTest, SessionCallbackParametersTravelWithEveryLaterEventAndRevenue) {
+    FakeAttribution attribution(DeviceId);
+    attribution.TrackEvent({"abc123", {}, {}});
+    attribution.AddSessionCallbackParameter("user_id", "first");
+    attribution.AddSessionCallbackParameter("cohort", "b");
+    attribution.AddSessionCallbackParameter("user_id", "second");
+    attribution.TrackEvent({"abc123", {}, {}});
+    attribution.TrackAdRevenue({"applovin_max_sdk", 0.01, "USD", "net", "unit", "Shop"});
+
+    auto events = attribution.Calls().EntriesOf("TrackEvent");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].Args["sessionCallbackParameters"].empty());
+    EXPECT_EQ(events[1].Args["sessionCallbackParameters"].dump(), R"({"user_id":"second","cohort":"b"})");
+    EXPECT_EQ(attribution.Calls().EntriesOf("TrackAdRevenue")[0].Args["sessionCallbackParameters"].dump(),
+              R"({"user_id":"second","cohort":"b"})");
+}
+
 TEST_F(LocalAttributionTest, TheFolderFormReadsItsScriptAndWritesJsonLines) {
     TemporaryFolder folder;
     folder.Write("script.json", R"({"attribution": {"adid": "from-script", "idfa": "IDFA-1"}})");

@@ -115,6 +115,44 @@ TEST_F(LocalBackendTest, AppsKeepTheirNamesAndTheJournalNeverHoldsTheApiKey) {
     EXPECT_EQ(calls[2].dump().find("secret-key"), std::string::npos);
 }
 
+TEST_F(LocalBackendTest, EachAnalyticsEventIsOneLineWithTypedParametersInCallOrderAndTheUserAsSet) {
+    auto backend = Open();
+    auto analytics = backend->Analytics();
+    analytics->LogEvent("before_user", {});
+    analytics->SetUserId("user-1");
+    analytics->SetUserProperty("tier", "gold");
+    analytics->SetSessionTimeoutDuration(std::chrono::minutes(30));
+    analytics->LogEvent("ad_watched", {{"zeta", std::string("last-named-first")},
+                                       {"count", std::int64_t{9'000'000'000}},
+                                       {"ratio", 0.25},
+                                       {"alpha", std::string("")}});
+    analytics->SetAnalyticsCollectionEnabled(false);
+    analytics->LogEvent("while_off", {});
+
+    const auto events = JsonLinesJournal::ReadLines(folder.Path() / LocalBackend::AnalyticsFileName);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["event"], "before_user");
+    EXPECT_TRUE(events[0]["userId"].is_null());
+    EXPECT_EQ(events[0]["time"], "2024-05-01T12:00:00.000Z");
+    EXPECT_EQ(events[1]["event"], "ad_watched");
+    EXPECT_EQ(events[1]["parameters"].dump(),
+              R"([{"name":"zeta","type":"string","value":"last-named-first"},)"
+              R"({"name":"count","type":"long","value":9000000000},)"
+              R"({"name":"ratio","type":"double","value":0.25},)"
+              R"({"name":"alpha","type":"string","value":""}])");
+    EXPECT_EQ(events[1]["userId"], "user-1");
+    EXPECT_EQ(events[1]["userProperties"].dump(), R"({"tier":"gold"})");
+    EXPECT_EQ(events[1]["collectionEnabled"], true);
+    EXPECT_EQ(events[2]["collectionEnabled"], false);
+
+    std::vector<std::string> calls;
+    for (const auto& line : Calls()) calls.push_back(line["call"]);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "Analytics.DefaultInstance", "Analytics.SetUserId", "Analytics.SetUserProperty",
+                         "Analytics.SetSessionTimeoutDuration", "Analytics.SetAnalyticsCollectionEnabled"}));
+    EXPECT_EQ(Calls()[3]["args"]["milliseconds"], 1'800'000);
+}
+
 TEST_F(LocalBackendTest, CrashReportsCarryTheUserIdAndTheLinesLoggedSinceTheLastReport) {
     auto reporting = Open()->CrashReporting();
     reporting->SetUserId("device-1");

@@ -12,6 +12,7 @@
 #include "engine/scene/ContentError.h"
 #include "game/ads/IAdvertisementConfig.h"
 #include "game/ads/max/IMaxConfig.h"
+#include "game/analytics/IAnalyticsConfig.h"
 #include "game/economy/IEnergyConfig.h"
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/IItemCatalog.h"
@@ -28,7 +29,7 @@ using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 const std::vector<std::string> AuthoredList{
-    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
+    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json", "config/AnalyticsConfig.json",
     "config/AudioConfig.json",     "config/EnergyConfig.json",        "config/PlayerConfig.json",
     "config/CharacterConfig.json", "config/CameraConfig.json",        "config/EnemyConfig.json",
     "config/ItemCatalog.json",     "config/IgpCatalogue.json"};

@@ -19,6 +19,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/Journal.h"
+#include "engine/services/LocalAttribution.h"
+#include "engine/services/LocalBackend.h"
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiTesting.h"
@@ -28,7 +30,6 @@
 #include "game/startup/GameRuntime.h"
 #include "game/startup/SceneManagementService.h"
 #include "game/startup/backend/FirebaseService.h"
-#include "game/startup/composition/LocalAnalyticsService.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/ui/blockers/IRaycastBlockerService.h"
@@ -152,6 +153,8 @@ class GameWorld {
         runtime.reset();
         engine::device::PreferenceStore::Instance().Save();
         engine::services::Services::Reset();
+        // The backend handles are the process's: a later test must not find this world's.
+        FirebaseService::ResetProcessHandlesForTests();
     }
 
     GameRuntime& Game() { return *runtime; }
@@ -199,13 +202,34 @@ class GameWorld {
         return engine::ui::PressByPath(path, runtime->Ui(), runtime->Scenes());
     }
 
-    // The start-up times the local analytics recorded, in order.
+    // The analytics events the local backend recorded, in order.
+    std::vector<nlohmann::ordered_json> AnalyticsEvents(std::string_view name) const {
+        std::vector<nlohmann::ordered_json> events;
+        for (const auto& line : engine::services::JsonLinesJournal::ReadLines(
+                 BackendPath() / engine::services::LocalBackend::AnalyticsFileName)) {
+            if (line.value("event", "") == name) events.push_back(line);
+        }
+        return events;
+    }
+
+    // The attribution service's journal lines of one call, in order.
+    std::vector<nlohmann::ordered_json> AttributionCalls(std::string_view call) const {
+        std::vector<nlohmann::ordered_json> calls;
+        for (const auto& line : engine::services::JsonLinesJournal::ReadLines(
+                 BackendPath() / engine::services::LocalAttribution::CallsFileName)) {
+            if (line.value("call", "") == call) calls.push_back(line);
+        }
+        return calls;
+    }
+
+    // The start-up times the analytics backend received, in order.
     std::vector<double> RecordedStartUpTimes() const {
         std::vector<double> seconds;
-        for (const auto& line :
-             engine::services::JsonLinesJournal::ReadLines(BackendPath() / LocalAnalyticsService::FileName)) {
-            if (line.value("call", "") == LocalAnalyticsService::StartUpLoadingTimeCall)
-                seconds.push_back(line["args"]["seconds"].get<double>());
+        for (const auto& event : AnalyticsEvents("startup_loading_time")) {
+            for (const auto& parameter : event["parameters"]) {
+                if (parameter["name"] == "perf_startup_time_in_seconds")
+                    seconds.push_back(parameter["value"]);
+            }
         }
         return seconds;
     }

@@ -191,6 +191,7 @@ TEST_F(StartupTest, AFailingStartUpStepIsLoggedAndEndsTheRunWithItsError) {
               R"({"objects": [{"name": "ConfigInstaller", "components": [{"type": "ConfigInstaller",
                                "fields": {"_scriptableObjects": ["config/AppConfig.json",
                                  "config/AdvertisementConfig.json", "config/MaxConfig.json",
+                                 "config/AnalyticsConfig.json",
                                  "config/AudioConfig.json"]}}]}]})",
               "The configuration EnergyConfig is missing"},
           BrokenStartCase{"main scene", "scenes/Main.json", "{", "scenes/Main.json"}}) {

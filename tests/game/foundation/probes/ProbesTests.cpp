@@ -18,6 +18,14 @@ namespace {
 class RecordingAnalytics : public IAnalyticsService {
   public:
     void StartUpLoadingTime(float seconds) override { Reports.push_back(seconds); }
+    // The probe reports the start-up time and nothing else.
+    void TrackSessionStart() override { ADD_FAILURE() << "TrackSessionStart"; }
+    void TrackAdWatched(AdPlacement, AdType) override { ADD_FAILURE() << "TrackAdWatched"; }
+    void TrackAdRevenue(const AdRevenueDto&) override { ADD_FAILURE() << "TrackAdRevenue"; }
+    void TrackTransaction(const TransactionData&) override { ADD_FAILURE() << "TrackTransaction"; }
+    void TrackUiPopupInteraction(const std::string&, UiInteractionType) override {
+        ADD_FAILURE() << "TrackUiPopupInteraction";
+    }
     std::vector<float> Reports;
 };
 
