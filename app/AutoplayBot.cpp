@@ -7,6 +7,7 @@
 #include "app/autoplay/LevelProbe.h"
 #include "engine/device/Screen.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -106,9 +107,20 @@ void AutoplayBot::EnterLevel(double now) {
     engine::scene::SceneManager& scenes = _game.Scenes();
     const engine::scene::Scene* main = scenes.GetSceneByIndex(static_cast<int>(SceneIndex::Main));
     if (!main || !main->IsLoaded()) return;
-    // Until the main screen's play button leads there, the bot goes in through the scene service.
+    // The play button is tapped like a finger would: down, and up a frame later, through the
+    // input queue, so whatever covers the button takes the touch instead.
+    engine::scene::GameObject* button = scenes.Find(PlayButtonPath);
+    if (!button || _playTapAt > now - kTapRepeatSeconds) return;
+    _game.Ui().UpdateLayout();
+    const float height = static_cast<float>(engine::device::Screen::Height());
+    // Flipping the y axis is its own inverse.
+    const glm::vec2 point = engine::input::Input::ToBottomLeft(engine::ui::ScreenCenterOf(*button), height);
+    engine::input::Input& input = _game.Render().Input();
+    input.Enqueue(engine::input::InputEvent{engine::input::InputEventKind::PointerDown, point});
+    input.Enqueue(engine::input::InputEvent{engine::input::InputEventKind::PointerUp, point}, 1);
+    _playTapAt = now;
+    ++_presses;
     if (_requestedAt < 0) _requestedAt = now;
-    _sceneService->SwitchToGameplayScene();
 }
 
 void AutoplayBot::StartLevel(double now) {

@@ -22,13 +22,17 @@ namespace qf::app {
 class LevelProbe;
 
 // The built-in player of --autoplay. It plays through the game's real inputs, as a finger would:
-// taps the consent panel's accept button through the UI's hit testing, enters the level, drags
+// taps the consent panel's accept button through the UI's hit testing, taps the main screen's
+// play button through the pointer, drags
 // the joystick after the planner's directions until every enemy is down, walks into the elevator
 // and starts over on the next floor. One line per cleared level; a level not cleared within the
 // time bound ends the run as failed.
 class AutoplayBot {
   public:
     static constexpr const char* AcceptConsentPath = "StartCanvas/ConsentPanel/Window/AcceptButton";
+    static constexpr const char* PlayButtonPath = "MainScreenCanvas/PlayButton";
+    // Game seconds before an unanswered tap on the play button is tried again.
+    static constexpr double kTapRepeatSeconds = 1;
     // Game seconds a level may take, from the request to enter it until the ride out.
     static constexpr double kLevelTimeLimit = 240;
     // Game seconds a dead player is given before the level counts as lost.
@@ -68,6 +72,7 @@ class AutoplayBot {
     engine::rx::DisposablePtr _switchStarted;
     std::shared_ptr<ISceneManagementService> _sceneService;
     int _presses = 0;
+    double _playTapAt = -1e9;
 
     // The scene service has finished its last switch or first load.
     bool _sceneSettled = false;

@@ -12,6 +12,7 @@
 #include "game/startup/composition/SceneInstallers.h"
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/startup/context/SceneContext.h"
+#include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 
 namespace qf {
@@ -28,6 +29,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<SavegameContextInstaller>("SavegameContextInstaller");
     registry.Register<LoadingScreenContext>("LoadingScreenContext");
     registry.Register<MainScreenContextInstaller>("MainScreenContextInstaller");
+    registry.Register<MainScreenHudView>("MainScreenHudView");
     registry.Register<MainScreenTemplateInstaller>("MainScreenTemplateInstaller");
     registry.Register<GameplayContextInstaller>("GameplayContextInstaller");
     registry.Register<GameplayTemplateInstaller>("GameplayTemplateInstaller");

@@ -8,6 +8,7 @@
 #include "game/ui/buttons/ReactiveButton.h"
 #include "game/ui/buttons/ReactiveToggle.h"
 #include "game/ui/buttons/RewardedVideoStateMapping.h"
+#include "game/ui/hud/HudViews.h"
 #include "game/ui/panels/PanelConfig.h"
 #include "game/ui/panels/PanelView.h"
 
@@ -24,6 +25,8 @@ void RegisterUiFrameworkComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<RewardedVideoStateMapping>("RewardedVideoStateMapping");
     registry.Register<ReactiveToggle>("ReactiveToggle");
     registry.Register<ClickCounter>("ClickCounter");
+    registry.Register<HudCoinsView>("HudCoinsView");
+    registry.Register<HudEnergyView>("HudEnergyView");
 }
 
 }  // namespace qf

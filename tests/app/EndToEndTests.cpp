@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -214,6 +216,52 @@ TEST_F(EndToEndTest, AStartCountsANewSessionOnlyAfterThirtyMinutesAwayAndTenSeco
         EXPECT_EQ(sessions.back()["parameters"][3]["value"], c.sessions);
         EXPECT_EQ(Savegame()["Data"]["Analytics"]["LastSessionNumber"], c.sessions);
     }
+}
+
+// UTC as the savegame writes it, to the whole second.
+std::string IsoUtc(std::chrono::system_clock::time_point time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
+}
+
+std::chrono::system_clock::time_point ParseIsoUtc(const std::string& text) {
+    std::tm utc{};
+    std::istringstream stream(text.substr(0, 19));
+    stream >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
+    return std::chrono::system_clock::from_time_t(timegm(&utc));
+}
+
+TEST_F(EndToEndTest, LivesRefillWhileTheGameIsClosedAndAStartInTheFutureCountsFromNow) {
+    using namespace std::chrono;
+    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}).exitCode, 0);
+    const auto withEnergy = [this](int lives, const std::string& refillStarted) {
+        auto savegame = nlohmann::ordered_json::parse(*ReadText(Data() / "savegame.json"));
+        savegame["Data"]["Energy"]["CurrentAmount"] = lives;
+        savegame["Data"]["Energy"]["RefillStartedUtc"] = refillStarted;
+        WriteText(Data() / "savegame.json", savegame.dump());
+    };
+    const auto energy = [this] {
+        return nlohmann::json::parse(*ReadText(Data() / "savegame.json"))["Data"]["Energy"];
+    };
+
+    const auto started = floor<seconds>(system_clock::now()) - minutes(65);
+    withEnergy(2, IsoUtc(started));
+    ASSERT_EQ(Game({"--frames", "60"}).exitCode, 0);
+    EXPECT_EQ(energy()["CurrentAmount"], 4);
+    EXPECT_EQ(energy()["RefillStartedUtc"], IsoUtc(started + minutes(60)));
+
+    const auto before = floor<seconds>(system_clock::now());
+    withEnergy(2, IsoUtc(before + minutes(10)));
+    ASSERT_EQ(Game({"--frames", "60"}).exitCode, 0);
+    const auto after = system_clock::now();
+    EXPECT_EQ(energy()["CurrentAmount"], 2);
+    const auto restarted = ParseIsoUtc(energy()["RefillStartedUtc"].get<std::string>());
+    EXPECT_GE(restarted, before);
+    EXPECT_LE(restarted, after + seconds(2));
 }
 
 TEST_F(EndToEndTest, AnUnavailableBackendIsReportedWithItsStatusAndTheGameGoesOn) {

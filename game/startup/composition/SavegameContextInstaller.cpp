@@ -10,6 +10,7 @@
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
+#include "game/ui/hud/HudPresenters.h"
 
 namespace qf {
 
@@ -33,6 +34,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     PersistenceInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
+    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
 }
 
 }  // namespace qf

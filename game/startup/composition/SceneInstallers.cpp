@@ -3,8 +3,10 @@
 #include "engine/di/ContainerError.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenPresenter.h"
 #include "game/startup/scenes/LoadingScreenView.h"
+#include "game/ui/hud/HudPresenters.h"
 
 namespace qf {
 
@@ -17,6 +19,24 @@ void LoadingScreenContext::InstallBindings(engine::di::Container& container) {
         throw engine::di::ContainerError("LoadingScreenContext has no _loadingScreenView");
     container.Bind<LoadingScreenView>().FromInstance(detail::Unowned(*_loadingScreenView));
     BindInterfacesAsSingleTo<LoadingScreenPresenter>(container);
+}
+
+void MainScreenContextInstaller::DescribeFields(
+    engine::scene::FieldList<MainScreenContextInstaller>& fields) {
+    fields.Add("_mainScreenHudView", &MainScreenContextInstaller::_mainScreenHudView);
+}
+
+void MainScreenContextInstaller::InstallBindings(engine::di::Container& container) {
+    MainScreenHudView* hud = _mainScreenHudView.Get();
+    if (!hud) throw engine::di::ContainerError("MainScreenContextInstaller has no _mainScreenHudView");
+    if (!hud->GetHudEnergyView() || !hud->GetHudCoinsView() || !hud->SettingsButton() || !hud->PlayButton())
+        throw engine::di::ContainerError(
+            "MainScreenHudView needs _hudEnergyView, _hudCoinsView, _settingsButton and _playButton");
+    container.Bind<MainScreenHudView>().FromInstance(detail::Unowned(*hud));
+    container.Bind<HudEnergyView>().FromInstance(detail::Unowned(*hud->GetHudEnergyView()));
+    container.Bind<HudCoinsView>().FromInstance(detail::Unowned(*hud->GetHudCoinsView()));
+    BindInterfacesAsSingleTo<HudEnergyPresenter>(container);
+    BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
 }
 
 }  // namespace qf

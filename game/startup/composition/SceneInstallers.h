@@ -8,6 +8,7 @@
 namespace qf {
 
 class LoadingScreenView;
+class MainScreenHudView;
 
 // The loading scene's context: its own overlay object and presenter, not the root template.
 //
@@ -22,13 +23,17 @@ class LoadingScreenContext final : public MonoInstaller {
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
 };
 
-// The main scene's context. Its HUD, daily rewards, settings and rate-us bindings arrive with
-// those features.
+// The main scene's context: its HUD with the coin and lives widgets.
+//
+// Authored fields: "_mainScreenHudView".
 class MainScreenContextInstaller final : public MonoInstaller {
   public:
-    static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>&) {}
+    static void DescribeFields(engine::scene::FieldList<MainScreenContextInstaller>& fields);
 
-    void InstallBindings(engine::di::Container&) override {}
+    void InstallBindings(engine::di::Container& container) override;
+
+  private:
+    engine::scene::Handle<MainScreenHudView> _mainScreenHudView;
 };
 
 // The main scene's installer asset: the rate-us panel template arrives with that panel.
