@@ -19,6 +19,7 @@
 #include "game/foundation/Random.h"
 #include "game/foundation/logging/ILogger.h"
 #include "game/foundation/logging/Logger.h"
+#include "game/shop/purchase/StorePurchaseService.h"
 #include "game/startup/GameRuntime.h"
 
 namespace {
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
         engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),
                                              engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
                                              [&loop] { return loop.UtcNow(); });
+        engine::services::Services::SetStoreDefaultPrices(qf::ReadDefaultStorePrices(contentRoot));
 
         std::signal(SIGINT, OnQuitSignal);
         std::signal(SIGTERM, OnQuitSignal);

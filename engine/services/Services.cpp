@@ -9,6 +9,7 @@
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
 #include "engine/services/LocalSocialSdk.h"
+#include "engine/services/LocalStore.h"
 
 namespace engine::services {
 
@@ -23,6 +24,8 @@ struct Choice {
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
     std::shared_ptr<IAdNetwork> adNetwork;
+    std::shared_ptr<IStore> store;
+    nlohmann::json storePrices = nlohmann::json::object();
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -48,6 +51,7 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.attribution.reset();
     choice.socialSdk.reset();
     choice.adNetwork.reset();
+    choice.store.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -80,6 +84,14 @@ std::shared_ptr<IAdNetwork> Services::AdNetwork() {
     return choice.adNetwork;
 }
 
+std::shared_ptr<IStore> Services::Store() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.store)
+        choice.store = LocalStore::InFolder(choice.Folder(), choice.storePrices, choice.Clock());
+    return choice.store;
+}
+
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -104,6 +116,18 @@ void Services::SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork) {
     choice.adNetwork = std::move(adNetwork);
 }
 
+void Services::SetStore(std::shared_ptr<IStore> store) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.store = std::move(store);
+}
+
+void Services::SetStoreDefaultPrices(nlohmann::json prices) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.storePrices = std::move(prices);
+}
+
 void Services::Reset() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -114,6 +138,8 @@ void Services::Reset() {
     choice.attribution.reset();
     choice.socialSdk.reset();
     choice.adNetwork.reset();
+    choice.store.reset();
+    choice.storePrices = nlohmann::json::object();
 }
 
 }  // namespace engine::services

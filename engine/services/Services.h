@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/IAdNetwork.h"
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/ISocialSdk.h"
+#include "engine/services/IStore.h"
 #include "engine/services/Journal.h"
 
 namespace engine::services {
@@ -25,11 +28,15 @@ class Services {
     static std::shared_ptr<IAttribution> Attribution();
     static std::shared_ptr<ISocialSdk> SocialSdk();
     static std::shared_ptr<IAdNetwork> AdNetwork();
+    static std::shared_ptr<IStore> Store();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
     static void SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork);
+    static void SetStore(std::shared_ptr<IStore> store);
+    // The price table the local store writes when its folder has none; kept across UseLocal.
+    static void SetStoreDefaultPrices(nlohmann::json prices);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();

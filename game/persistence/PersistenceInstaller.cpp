@@ -5,6 +5,8 @@
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/persistence/analytics/AnalyticsPersistence.h"
 #include "game/persistence/flags/FlagsPersistence.h"
+#include "game/shop/persistence/IapPersistence.h"
+#include "game/shop/persistence/ProgressionOfferPersistence.h"
 
 namespace qf {
 
@@ -13,6 +15,8 @@ void PersistenceInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FlagsPersistence>(container);
     BindInterfacesAsSingleTo<AnalyticsPersistence>(container);
     BindInterfacesAsSingleTo<CurrenciesPersistence>(container);
+    BindInterfacesAsSingleTo<IapPersistence>(container);
+    BindInterfacesAsSingleTo<ProgressionOfferPersistence>(container);
 }
 
 }  // namespace qf

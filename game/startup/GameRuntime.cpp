@@ -20,6 +20,7 @@
 #include "game/foundation/logging/Logger.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/services/audio/AudioComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/StartupComponents.h"
 #include "game/startup/context/SceneContext.h"
@@ -40,6 +41,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterUiFrameworkComponents(registry);
     RegisterWidgetComponents(&registry);
+    RegisterShopComponents(registry);
     RegisterStartupComponents(registry);
     engine::physics::RegisterPhysicsComponents(registry);
     engine::anim::RegisterAnimComponents(registry);

@@ -7,6 +7,9 @@
 #include "game/analytics/attribution/AdjustView.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/services/audio/AudioPlayer.h"
+#include "game/shop/ShopPanelView.h"
+#include "game/shop/panels/ShopPanelViews.h"
+#include "game/shop/panels/ShopViews.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/blockers/RaycastBlockerView.h"
@@ -35,6 +38,14 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
         .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
+        .Template("_shopPanelView", &RootTemplateInstaller::_shopPanelView)
+        .Template("_shopBundleIapPackageView", &RootTemplateInstaller::_shopBundleIapPackageView)
+        .Template("_shopCoinIapPackageView", &RootTemplateInstaller::_shopCoinIapPackageView)
+        .Template("_shopIgpPackageView", &RootTemplateInstaller::_shopIgpPackageView)
+        .Template("_purchaseCompletedPanelView", &RootTemplateInstaller::_purchaseCompletedPanelView)
+        .Template("_shopEnergyPanelView", &RootTemplateInstaller::_shopEnergyPanelView)
+        .Template("_progressionOfferPanelView", &RootTemplateInstaller::_progressionOfferPanelView)
+        .Template("_bundleOfferPanelView", &RootTemplateInstaller::_bundleOfferPanelView)
         .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
 }
 
@@ -52,6 +63,14 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
     container.Bind<LoadingScreenView>().FromInstance(
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
     BindTemplate<ToasterMessageView>(container, _toasterMessageView);
+    BindTemplate<ShopPanelView>(container, _shopPanelView);
+    BindViewPool<ShopBundleIapPackageView>(container, _shopBundleIapPackageView, 0);
+    BindViewPool<ShopCoinIapPackageView>(container, _shopCoinIapPackageView, 0);
+    BindViewPool<ShopIgpPackageView>(container, _shopIgpPackageView, 0);
+    BindTemplate<PurchaseCompletedPanelView>(container, _purchaseCompletedPanelView);
+    BindTemplate<ShopEnergyPanelView>(container, _shopEnergyPanelView);
+    BindTemplate<ProgressionOfferPanelView>(container, _progressionOfferPanelView);
+    BindTemplate<BundleOfferPanelView>(container, _bundleOfferPanelView);
     BindViewPool<DialogsView>(container, _dialogsView, 0);
 }
 

@@ -8,9 +8,9 @@
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
+#include "game/shop/ShopInstaller.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
-#include "game/ui/hud/HudPresenters.h"
 
 namespace qf {
 
@@ -34,7 +34,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     PersistenceInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
-    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
+    ShopInstaller().InstallBindings(container);
 }
 
 }  // namespace qf

@@ -3,6 +3,8 @@
 #include "engine/di/ContainerError.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/shop/daily/ShopDailyRewards.h"
+#include "game/shop/panels/ShopViews.h"
 #include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenPresenter.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -36,6 +38,8 @@ void MainScreenContextInstaller::InstallBindings(engine::di::Container& containe
     container.Bind<HudEnergyView>().FromInstance(detail::Unowned(*hud->GetHudEnergyView()));
     container.Bind<HudCoinsView>().FromInstance(detail::Unowned(*hud->GetHudCoinsView()));
     BindInterfacesAsSingleTo<HudEnergyPresenter>(container);
+    BindInterfacesAsSingleTo<ShopDailyRewardsModel>(container);
+    BindInterfacesAsSingleTo<ShopDailyRewardsPresenter::Factory>(container);
     BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
 }
 
