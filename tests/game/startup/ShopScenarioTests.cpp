@@ -10,9 +10,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/LocalStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTesting.h"
 #include "game/economy/currencies/ICurrenciesPersistence.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/shop/ShopModel.h"
+#include "game/shop/panels/ShopViews.h"
 #include "game/shop/persistence/IIapPersistence.h"
 #include "game/shop/purchase/StorePurchaseService.h"
 #include "tests/game/startup/GameWorld.h"
@@ -82,6 +84,43 @@ class ShopScenarioTest : public ::testing::Test {
         return panel && panel->ActiveInHierarchy();
     }
 
+    int PurchaseCount(int iapId) {
+        return world.SavegameContainer()->Resolve<IIapPersistence>()->GetPurchasedAmount(iapId)->Value();
+    }
+
+    nlohmann::json StoreFile() {
+        auto text = ReadText(world.BackendPath() / engine::services::LocalStore::PurchasesFileName);
+        return text ? nlohmann::json::parse(*text) : nlohmann::json::object();
+    }
+
+    // Opens the shop from the main screen's coin widget and taps the first coin package's price.
+    void BuyFirstCoinPackage() {
+        ASSERT_TRUE(world.Press("MainScreenCanvas/HudCoins").Reached);
+        world.Game().RunFrames(40);
+        engine::scene::GameObject* list = world.Scenes().Find(List());
+        ASSERT_TRUE(list);
+        // Offers first, hidden while the shop is minimised; the first coin package follows them.
+        engine::scene::Transform* buy = nullptr;
+        for (std::size_t i = 0; i < list->GetTransform().ChildCount() && !buy; ++i) {
+            engine::scene::GameObject& item = list->GetTransform().GetChild(i).GetGameObject();
+            if (item.ActiveInHierarchy() && item.GetComponent<ShopCoinIapPackageView>())
+                buy = item.GetTransform().Find("BuyButton");
+        }
+        ASSERT_TRUE(buy);
+        world.Game().Ui().UpdateLayout();
+        world.Game().Ui().Tap(engine::ui::ScreenCenterOf(buy->GetGameObject()));
+        world.Game().RunFrames(40);
+    }
+
+    std::size_t Transactions(const std::string& source) {
+        std::size_t count = 0;
+        for (const auto& event : world.AnalyticsEvents("economy_transaction")) {
+            for (const auto& parameter : event["parameters"])
+                if (parameter["name"] == "source" && parameter["value"] == source) ++count;
+        }
+        return count;
+    }
+
     AppLogCapture log;
     GameWorld world{GameWorld::WithConsent()};
 };
@@ -108,6 +147,87 @@ TEST_F(ShopScenarioTest, AFreshGameRunsTheOneDayOfferFromNowAndTheShopListsItsPa
               (std::vector<std::string>{"No ads forever", "One-day offer", "Starter bundle", "Agent bundle",
                                         "500", "1 200", "2 500", "6 500", "14 000"}));
     EXPECT_TRUE(log.Of(LogKind::Error).empty());
+}
+
+TEST_F(ShopScenarioTest, ABoughtCoinPackageIsGrantedOnceRecordedSavedConfirmedAndThankedForOnce) {
+    BuyFirstCoinPackage();
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_EQ(PurchaseCount(1), 1);
+    EXPECT_EQ(Transactions("IapPurchase"), 1u);
+    EXPECT_TRUE(PanelVisible("PurchaseCompletedPanel"));
+    EXPECT_FALSE(PanelVisible("ShopPanel")) << "the thanks close every other panel";
+    const auto store = StoreFile();
+    EXPECT_TRUE(store["pending"].empty());
+    ASSERT_EQ(store["confirmed"].size(), 1u);
+    const auto saved = nlohmann::json::parse(*ReadText(world.MainSavegame()));
+    EXPECT_EQ(saved["Data"]["Currencies"]["Currencies"]["0"], 500) << saved["Data"]["Currencies"].dump();
+
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/Content/ContinueButton").c_str());
+    world.Game().RunFrames(60);
+    EXPECT_FALSE(PanelVisible("PurchaseCompletedPanel"));
+    EXPECT_TRUE(log.Of(LogKind::Error).empty());
+}
+
+TEST_F(ShopScenarioTest, APurchaseTheStoreDeliversAgainAfterItsGrantIsNotGrantedTwiceButOneNeverGrantedIs) {
+    BuyFirstCoinPackage();
+    ASSERT_EQ(Coins(), 500);
+    // As if the game had stopped between saving the grant and telling the store: the purchase is
+    // pending again, and a second one was charged but never reached the game.
+    auto store = StoreFile();
+    store["pending"] = store["confirmed"];
+    store["pending"].push_back({{"storeId", "qf.coins.1200"}, {"transactionId", "local.never-granted"}});
+    store["confirmed"] = nlohmann::json::array();
+    world.Shutdown();
+    WriteText(world.BackendPath() / engine::services::LocalStore::PurchasesFileName, store.dump());
+
+    Start();
+    world.Game().RunFrames(10);
+    EXPECT_EQ(Coins(), 1700);
+    EXPECT_EQ(PurchaseCount(1), 1);
+    EXPECT_EQ(PurchaseCount(2), 1);
+    EXPECT_TRUE(StoreFile()["pending"].empty());
+    EXPECT_EQ(StoreFile()["confirmed"].size(), 2u);
+    EXPECT_EQ(Transactions("IapPurchase"), 2u);
+}
+
+TEST_F(ShopScenarioTest, UnknownAndAlreadyOwnedPurchasesGrantNothing) {
+    world.Shutdown();
+    nlohmann::json store{{"pending",
+                          {{{"storeId", "qf.nothing"}, {"transactionId", "local.a"}},
+                           {{"storeId", "qf.noads.forever"}, {"transactionId", "local.b"}},
+                           {{"storeId", "qf.noads.forever"}, {"transactionId", "local.c"}}}},
+                         {"confirmed", nlohmann::json::array()}};
+    WriteText(world.BackendPath() / engine::services::LocalStore::PurchasesFileName, store.dump());
+    Start();
+    world.Game().RunFrames(10);
+    EXPECT_EQ(Coins(), 1000) << "the permanent pack pays once";
+    EXPECT_EQ(PurchaseCount(9), 1);
+    const auto after = StoreFile();
+    ASSERT_EQ(after["pending"].size(), 1u) << "an unknown product waits for a catalogue that knows it";
+    EXPECT_EQ(after["pending"][0]["storeId"], "qf.nothing");
+    EXPECT_EQ(log.Of(LogKind::Error).size(), 1u);
+}
+
+TEST_F(ShopScenarioTest, TheRemoveAdsPackHidesEveryNoAdsBadgeForGood) {
+    auto shop = Shop();
+    std::vector<std::shared_ptr<IIapPackageModel>> all(shop->CoinIapPackages().begin(),
+                                                       shop->CoinIapPackages().end());
+    all.insert(all.end(), shop->BundleIapPackages().begin(), shop->BundleIapPackages().end());
+    all.insert(all.end(), shop->OtherOffers().begin(), shop->OtherOffers().end());
+    int badges = 0;
+    for (const auto& model : all) badges += model->RemoveAdsVisible()->Value() ? 1 : 0;
+    EXPECT_EQ(badges, 6);
+
+    shop->OtherOffers()[0]->InitiatePurchase();
+    world.Game().RunFrames(10);
+    EXPECT_TRUE(world.SavegameContainer()->Resolve<IIapPersistence>()->NoAdsEnabled()->Value());
+    for (const auto& model : all) EXPECT_FALSE(model->RemoveAdsVisible()->Value());
+    EXPECT_FALSE(shop->OtherOffers()[0]->AvailableForPurchase()->Value()) << "bought for good";
+
+    world.Shutdown();
+    Start();
+    EXPECT_TRUE(world.SavegameContainer()->Resolve<IIapPersistence>()->NoAdsEnabled()->Value());
+    EXPECT_FALSE(Shop()->CoinIapPackages()[2]->RemoveAdsVisible()->Value());
 }
 
 }  // namespace
