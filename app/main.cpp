@@ -13,6 +13,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/PreferenceStore.h"
+#include "engine/render/StoreConfirmationDialog.h"
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
 #include "engine/task/UnobservedError.h"
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
                                              engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
                                              [&loop] { return loop.UtcNow(); });
         engine::services::Services::SetStoreDefaultPrices(qf::ReadDefaultStorePrices(contentRoot));
+        // Headless runs answer the store's confirm step from its script.
+        if (engine::render::Window* window = game.Render().GetWindow()) {
+            engine::services::Services::Store()->SetConfirmation(
+                std::make_shared<engine::render::StoreConfirmationDialog>(window->Handle()));
+        }
 
         std::signal(SIGINT, OnQuitSignal);
         std::signal(SIGTERM, OnQuitSignal);

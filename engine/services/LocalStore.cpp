@@ -1,6 +1,7 @@
 #include "engine/services/LocalStore.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -33,6 +34,7 @@ StoreScript StoreScript::From(const StandInScript& script) {
     StoreScript result;
     result.Confirm = script.Bool("confirm", result.Confirm);
     result.LatencyFrames = script.NonNegativeInt("latencyFrames", result.LatencyFrames);
+    result.KillOnConfirm = script.Bool("killOnConfirm", result.KillOnConfirm);
     return result;
 }
 
@@ -321,6 +323,10 @@ void LocalStore::ConfirmPendingPurchase(std::string_view transactionId) {
     nlohmann::ordered_json args;
     args["transactionId"] = std::string(transactionId);
     _state->calls->Record("ConfirmPendingPurchase", std::move(args));
+    if (_state->script.KillOnConfirm) {
+        // A crash between the game's grant and the store hearing of it, for the tests.
+        std::raise(SIGKILL);
+    }
     auto& pending = _state->pending;
     auto found = std::find_if(pending.begin(), pending.end(), [&](const StorePurchase& purchase) {
         return purchase.TransactionId == transactionId;

@@ -18,6 +18,8 @@ struct StoreScript {
     bool Confirm = true;
     // Frames from a call to its answer.
     int LatencyFrames = 1;
+    // The process is killed when the game confirms a purchase, before the store records it.
+    bool KillOnConfirm = false;
 
     static StoreScript From(const StandInScript& script);
 };
