@@ -94,6 +94,8 @@ class GameWorld {
         // Null: the local backend stand-in in the backend folder.
         std::shared_ptr<engine::services::IBackend> backend;
         bool withBlockers = true;
+        // False: a real window when there is a display, for screenshots.
+        bool headless = true;
     };
 
     static Options WithConsent() {
@@ -132,7 +134,7 @@ class GameWorld {
         }
 
         GameRuntimeOptions runtimeOptions;
-        runtimeOptions.Headless = true;
+        runtimeOptions.Headless = options.headless;
         runtimeOptions.FixedDeltaTime = options.fixedDeltaTime;
         runtimeOptions.ContentRoot = options.contentRoot;
         if (options.withBlockers) {
