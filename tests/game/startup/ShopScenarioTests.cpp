@@ -12,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTesting.h"
 #include "game/economy/currencies/ICurrenciesPersistence.h"
+#include "game/economy/transactions/ITransactionProcessor.h"
+#include "game/economy/transactions/IapProduct.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/shop/ShopModel.h"
+#include "game/shop/panels/ShopPanelPresenters.h"
 #include "game/shop/panels/ShopViews.h"
 #include "game/shop/persistence/IIapPersistence.h"
 #include "game/shop/purchase/StorePurchaseService.h"
@@ -228,6 +231,37 @@ TEST_F(ShopScenarioTest, TheRemoveAdsPackHidesEveryNoAdsBadgeForGood) {
     Start();
     EXPECT_TRUE(world.SavegameContainer()->Resolve<IIapPersistence>()->NoAdsEnabled()->Value());
     EXPECT_FALSE(Shop()->CoinIapPackages()[2]->RemoveAdsVisible()->Value());
+}
+
+TEST_F(ShopScenarioTest, TwoPurchasesShowTheThanksTwiceAndCloseWithContinueInOneFrameTakesOneOffTheQueue) {
+    std::shared_ptr<PurchaseCompletedPanelPresenter> thanks;
+    for (const auto& presenter : world.SavegameContainer()->ResolveAll<IPanelPresenter>()) {
+        if (auto found = std::dynamic_pointer_cast<PurchaseCompletedPanelPresenter>(presenter))
+            thanks = found;
+    }
+    ASSERT_TRUE(thanks);
+    auto transactions = world.SavegameContainer()->Resolve<ITransactionProcessor>();
+    transactions->Process(TransactionData::DailyRewardFreeCoin(MakeItemList({{1, 20}})));
+    world.Game().RunFrames(30);
+    EXPECT_FALSE(PanelVisible("PurchaseCompletedPanel")) << "only store purchases are thanked for";
+
+    for (const char* product : {"qf.coins.500", "qf.coins.1200"})
+        transactions->Process(
+            TransactionData::Iap(std::make_shared<IapProduct>(product, "t"), MakeItemList({{1, 5}})));
+    world.Game().RunFrames(40);
+    ASSERT_TRUE(PanelVisible("PurchaseCompletedPanel"));
+    EXPECT_EQ(thanks->QueuedPurchases(), 2u);
+
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/CloseButton").c_str());
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/Content/ContinueButton").c_str());
+    world.Game().RunFrames(60);
+    EXPECT_EQ(thanks->QueuedPurchases(), 1u);
+    EXPECT_TRUE(PanelVisible("PurchaseCompletedPanel")) << "shown again for the second purchase";
+
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/Content/ContinueButton").c_str());
+    world.Game().RunFrames(60);
+    EXPECT_EQ(thanks->QueuedPurchases(), 0u);
+    EXPECT_FALSE(PanelVisible("PurchaseCompletedPanel"));
 }
 
 }  // namespace
