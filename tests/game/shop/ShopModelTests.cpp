@@ -9,6 +9,7 @@
 #include "engine/time/LocalTimeZone.h"
 #include "game/shop/daily/ShopDailyRewards.h"
 #include "game/shop/packages/PackageModels.h"
+#include "game/shop/panels/ShopItemPresenters.h"
 #include "game/shop/persistence/IapPersistence.h"
 #include "game/shop/persistence/ProgressionOfferPersistence.h"
 #include "game/ui/formatting/InlineSprites.h"
@@ -228,6 +229,51 @@ TEST_F(DailyRewardsTest, AnAdClaimThatEndsAfterTheResetIsPaidWithoutUsingUpTheNe
     EXPECT_TRUE(model->CanCollect()->Value());
     model->GiveFreeCoins();
     EXPECT_EQ(world.Coins(), 60);
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+using namespace economy_testing;
+
+TEST(IapCatalogueTest, LookupsSpanAllFourListsAndGroupByTypeNotByList) {
+    IapDefinitionData::Fields coins{1,  "coins", IapProductType::Consumable, IapType::CoinPackage, false,
+                                    "", nullptr};
+    coins.Payouts = MakeItemList({{kCoins, 500}, {kLife, 1}});
+    IapDefinitionData::Fields bundle{2,
+                                     "bundle",
+                                     IapProductType::NonConsumable,
+                                     IapType::ProgressionOffer,
+                                     true,
+                                     "",
+                                     MakeItemList({{kCoins, 1000}, {kLife, 2}, {kWindow30, 1}})};
+    IapDefinitionData::Fields other{
+        3,    "other", IapProductType::NonConsumable, IapType::PermanentMatchBarExtension,
+        true, "",      MakeItemList({{kLife, 1}})};
+    IapCatalogue catalogue(
+        4, {std::make_shared<CoinIapPackageDefinitionData>(coins, true)},
+        {std::make_shared<BundleOfferDefinitionData>(bundle, BundleOfferBannerType::None, 0)}, {},
+        {std::make_shared<IapDefinitionData>(other)});
+    EXPECT_EQ(catalogue.IapsById().size(), 3u);
+    EXPECT_EQ(catalogue.IapsByStoreIdDictionary().at("bundle")->Id(), 2);
+    EXPECT_EQ(catalogue.IapsByIapType().size(), 3u);
+    EXPECT_EQ(catalogue.IapsByIapType().at(IapType::ProgressionOffer).front()->Id(), 2);
+
+    // Only coins count as coins: lives and infinite-lives windows are other items.
+    const auto items = TestCatalog();
+    EXPECT_EQ(CoinPayout(*catalogue.IapsById().at(1), *items), 500);
+    EXPECT_EQ(CoinPayout(*catalogue.IapsById().at(2), *items), 1000);
+    EXPECT_EQ(CoinPayout(*catalogue.IapsById().at(3), *items), std::nullopt);
+
+    IapDefinitionData::Fields twin = other;
+    twin.Id = 7;
+    EXPECT_THROW(
+        IapCatalogue(8, {std::make_shared<CoinIapPackageDefinitionData>(coins, true)}, {}, {},
+                     {std::make_shared<IapDefinitionData>(twin), std::make_shared<IapDefinitionData>(other)}),
+        std::invalid_argument);
 }
 
 }  // namespace
