@@ -12,14 +12,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTesting.h"
 #include "game/economy/currencies/ICurrenciesPersistence.h"
+#include "game/economy/energy/IEnergyModel.h"
 #include "game/economy/transactions/ITransactionProcessor.h"
 #include "game/economy/transactions/IapProduct.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/shop/ShopModel.h"
+#include "game/shop/ShopPanelView.h"
 #include "game/shop/panels/ShopPanelPresenters.h"
 #include "game/shop/panels/ShopViews.h"
 #include "game/shop/persistence/IIapPersistence.h"
 #include "game/shop/purchase/StorePurchaseService.h"
+#include "game/ui/panels/IPanelManagementService.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
 
@@ -262,6 +265,58 @@ TEST_F(ShopScenarioTest, TwoPurchasesShowTheThanksTwiceAndCloseWithContinueInOne
     world.Game().RunFrames(60);
     EXPECT_EQ(thanks->QueuedPurchases(), 0u);
     EXPECT_FALSE(PanelVisible("PurchaseCompletedPanel"));
+}
+
+TEST_F(ShopScenarioTest, TheEnergyShopRefillsForCoinsOrSendsToTheShopAndComesBackWhenCoinsAreShort) {
+    auto savegame = world.SavegameContainer();
+    auto panels = savegame->Resolve<IPanelManagementService>();
+    savegame->Resolve<ICheatEnergyModel>()->RemovedAllLife();
+    panels->Open<ShopEnergyPanelView>();
+    world.Game().RunFrames(40);
+    ASSERT_TRUE(PanelVisible("ShopEnergyPanel"));
+    world.Press(PathOf("ShopEnergyPanel", "Panel/Content/BuyButton").c_str());
+    world.Game().RunFrames(60);
+    EXPECT_TRUE(PanelVisible("ShopPanel")) << "too few coins: the shop";
+    EXPECT_FALSE(PanelVisible("ShopEnergyPanel"));
+    panels->Close<ShopPanelView>();
+    world.Game().RunFrames(60);
+    EXPECT_TRUE(PanelVisible("ShopEnergyPanel")) << "back from the shop";
+
+    savegame->Resolve<ICheatCurrenciesPersistence>()->SetAmount(500, CurrencyType::Coins);
+    world.Press(PathOf("ShopEnergyPanel", "Panel/Content/BuyButton").c_str());
+    world.Game().RunFrames(60);
+    EXPECT_EQ(savegame->Resolve<IEnergyModel>()->CurrentAmount()->Value(), 5);
+    EXPECT_LT(Coins(), 500);
+    EXPECT_FALSE(PanelVisible("ShopEnergyPanel"));
+}
+
+TEST_F(ShopScenarioTest, TheBundlePopUpShowsOnlyABundleThatCanBeBoughtBoundToTheLastRequest) {
+    auto savegame = world.SavegameContainer();
+    auto offers = savegame->Resolve<IBundleOfferPanelModel>();
+    for (int notABundle : {1, 8, 9}) {
+        offers->ShowOffer(notABundle);
+        world.Game().RunFrames(30);
+        EXPECT_FALSE(PanelVisible("BundleOfferPanel")) << notABundle;
+    }
+    offers->ShowOffer(6);
+    offers->ShowOffer(7);
+    world.Game().RunFrames(40);
+    ASSERT_TRUE(PanelVisible("BundleOfferPanel"));
+    world.Press(PathOf("BundleOfferPanel", "Panel/Content/ShopBundleIapPackage/BuyButton").c_str());
+    world.Game().RunFrames(40);
+    EXPECT_EQ(PurchaseCount(7), 1);
+    EXPECT_EQ(PurchaseCount(6), 0);
+
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/Content/ContinueButton").c_str());
+    world.Game().RunFrames(40);
+    Shop()->BundleIapPackages()[0]->InitiatePurchase();
+    world.Game().RunFrames(40);
+    ASSERT_EQ(PurchaseCount(6), 1);
+    world.Press(PathOf("PurchaseCompletedPanel", "Panel/Content/ContinueButton").c_str());
+    world.Game().RunFrames(40);
+    offers->ShowOffer(6);
+    world.Game().RunFrames(40);
+    EXPECT_FALSE(PanelVisible("BundleOfferPanel")) << "a bought starter bundle is gone for good";
 }
 
 }  // namespace
