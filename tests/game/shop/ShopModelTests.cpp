@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/rx/ReactiveProperty.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/LocalTimeZone.h"
 #include "game/shop/daily/ShopDailyRewards.h"
+#include "game/shop/energy/IgpModels.h"
 #include "game/shop/packages/PackageModels.h"
 #include "game/shop/panels/ShopItemPresenters.h"
 #include "game/shop/persistence/IapPersistence.h"
@@ -274,6 +276,51 @@ TEST(IapCatalogueTest, LookupsSpanAllFourListsAndGroupByTypeNotByList) {
         IapCatalogue(8, {std::make_shared<CoinIapPackageDefinitionData>(coins, true)}, {}, {},
                      {std::make_shared<IapDefinitionData>(twin), std::make_shared<IapDefinitionData>(other)}),
         std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qf
+
+namespace qf {
+namespace {
+
+using namespace economy_testing;
+
+TEST(IgpModelTest, ACoinPricedPackageIsBoughtOnlyWithTheCoinsForItInOneTransaction) {
+    EnergyWorld world(DateTimeOffset::FromUnixTimeSeconds(1'717'236'000));
+    world.Start();
+    auto definition = std::make_shared<IgpDefinitionData>(
+        "Infinite lives for 30 minutes", CurrencyItemDto(kCoins, 90), MakeItemList({{kWindow30, 1}}));
+    auto model = std::make_shared<IgpModel>(world.disposer, definition, world.currencies, world.transactions,
+                                            TestCatalog());
+    model->Initialize();
+    world.SetCoins(89);
+    EXPECT_FALSE(model->CanBuy()->Value());
+    EXPECT_THROW(
+        {
+            try {
+                model->Buy();
+            } catch (const std::logic_error& error) {
+                EXPECT_STREQ(error.what(), "Trying to buy without cash");
+                throw;
+            }
+        },
+        std::logic_error);
+    EXPECT_EQ(world.Coins(), 89);
+
+    world.SetCoins(90);
+    ASSERT_TRUE(model->CanBuy()->Value());
+    int completed = 0;
+    auto subscription =
+        world.transactions->OnTransactionCompleted()->Subscribe([&](const TransactionData& transaction) {
+            EXPECT_EQ(transaction.Source(), TransactionSource::ShopIgpPurchase);
+            ++completed;
+        });
+    model->Buy();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(world.Coins(), 0);
+    EXPECT_GT(world.discounted->SecondsLeft()->Value(), 29 * 60);
+    subscription->Dispose();
 }
 
 }  // namespace
