@@ -10,7 +10,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/LocalStore.h"
 #include "engine/ui/UiTesting.h"
+#include "game/shop/ShopModel.h"
 #include "game/shop/ShopPanelView.h"
+#include "game/shop/packages/IIapPackageModel.h"
 #include "game/shop/panels/ShopPanelViews.h"
 #include "game/shop/panels/ShopViews.h"
 #include "game/shop/purchase/StorePurchaseService.h"
@@ -102,6 +104,16 @@ TEST_F(GlShopScreenshotTest, TheMinimisedAndExpandedShopThePurchaseThanksAndTheE
     world->SavegameContainer()->Resolve<IPanelManagementService>()->Open<ShopEnergyPanelView>();
     world->Game().RunFrames(40);
     Shoot("energy_shop");
+    world->SavegameContainer()->Resolve<IPanelManagementService>()->Close<ShopEnergyPanelView>();
+    world->Game().RunFrames(40);
+
+    // The cheat's way in: a new start of the one-day offer asks for its pop-up.
+    auto offer = std::dynamic_pointer_cast<ICheatProgressionOfferModel>(
+        world->SavegameContainer()->Resolve<IShopModel>()->ProgressionOfferPackages().front());
+    ASSERT_TRUE(offer);
+    offer->StartOffer();
+    world->Game().RunFrames(40);
+    Shoot("progression_offer");
     EXPECT_TRUE(log.Of(LogKind::Error).empty());
 }
 
