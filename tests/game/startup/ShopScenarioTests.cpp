@@ -15,14 +15,18 @@
 #include "game/economy/energy/IEnergyModel.h"
 #include "game/economy/transactions/ITransactionProcessor.h"
 #include "game/economy/transactions/IapProduct.h"
+#include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/foundation/scopes/Disposer.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/shop/ShopModel.h"
 #include "game/shop/ShopPanelView.h"
+#include "game/shop/daily/ShopDailyRewards.h"
 #include "game/shop/panels/ShopPanelPresenters.h"
 #include "game/shop/panels/ShopViews.h"
 #include "game/shop/persistence/IIapPersistence.h"
 #include "game/shop/purchase/StorePurchaseService.h"
 #include "game/ui/panels/IPanelManagementService.h"
+#include "game/ui/toasts/IToasterMessageModel.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
 
@@ -317,6 +321,45 @@ TEST_F(ShopScenarioTest, TheBundlePopUpShowsOnlyABundleThatCanBeBoughtBoundToThe
     offers->ShowOffer(6);
     world.Game().RunFrames(40);
     EXPECT_FALSE(PanelVisible("BundleOfferPanel")) << "a bought starter bundle is gone for good";
+}
+
+TEST_F(ShopScenarioTest, TheDailyRewardsWidgetClaimsTheFreeCoinsThenOffersTheAdAndToastsWhenNothingIsLeft) {
+    auto main = world.SceneContainer(SceneIndex::Main);
+    engine::scene::GameObject* canvas = world.Scenes().Find("MainScreenCanvas");
+    ASSERT_TRUE(main && canvas);
+    engine::scene::GameObject& widget = world.Scenes().Instantiate(
+        world.Scenes().LoadTemplate("templates/shop/ShopDailyRewards.json"), &canvas->GetTransform());
+    auto* view = widget.GetComponent<ShopDailyRewardsView>();
+    ASSERT_TRUE(view);
+    auto scope = std::make_shared<Disposer>();
+    std::vector<std::string> toasts;
+    auto toastSubscription = main->Resolve<IToasterMessageModel>()->OnShow()->Subscribe(
+        [&toasts](const ToasterMessageData& toast) { toasts.push_back(toast.Message); });
+    main->Resolve<IShopDailyRewardsPresenterFactory>()->Create(detail::Unowned(*view), scope);
+    world.Game().RunFrames(2);
+    const std::string path = "MainScreenCanvas/ShopDailyRewards";
+    EXPECT_EQ(view->DailyRewardsText(), "Daily Rewards");
+    EXPECT_TRUE(world.Scenes().Find(path + "/Notification"));
+
+    world.Press((path + "/ClaimButton").c_str());
+    world.Game().RunFrames(2);
+    EXPECT_EQ(Coins(), 20);
+    EXPECT_EQ(view->DailyRewardsText(), "Daily Bonus");
+    EXPECT_FALSE(world.Scenes().Find(path + "/ClaimButton")) << "the ad claim takes its place";
+    EXPECT_TRUE(world.Scenes().Find(path + "/AdButton"));
+
+    // The ad claim, as the rewarded ad's success would make it.
+    main->Resolve<IShopDailyRewardsModel>()->GiveFreeAdCoins();
+    world.Game().RunFrames(2);
+    EXPECT_EQ(Coins(), 40);
+    EXPECT_THAT(view->DailyRewardsText(), ::testing::StartsWith("Daily Rewards in  "));
+    ASSERT_TRUE(world.Scenes().Find(path + "/ClaimButton"));
+    world.Press((path + "/ClaimButton").c_str());
+    world.Game().RunFrames(2);
+    EXPECT_EQ(Coins(), 40);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Come back tomorrow for more free coins."});
+    toastSubscription->Dispose();
+    scope->Dispose();
 }
 
 }  // namespace
