@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/services/ICloudMessaging.h"
-#include "engine/services/IAnalytics.h"
 #include "engine/services/IAccounts.h"
+#include "engine/services/IAnalytics.h"
+#include "engine/services/ICloudMessaging.h"
 #include "engine/services/IRealtimeDatabase.h"
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"

@@ -10,9 +10,9 @@
 
 #include "engine/services/IBackend.h"
 #include "engine/services/Journal.h"
-#include "engine/services/LocalCloudMessaging.h"
-#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalAccounts.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalCloudMessaging.h"
 #include "engine/services/LocalCrashReporting.h"
 #include "engine/services/LocalRealtimeDatabase.h"
 #include "engine/services/LocalRemoteConfig.h"

@@ -9,8 +9,8 @@
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
-#include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalSocialSdk.h"
 #include "engine/services/LocalStore.h"
 

@@ -7,6 +7,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/services/Services.h"
 #include "game/analytics/vocabulary/AnalyticsConstants.h"
+#include "game/economy/transactions/IapProduct.h"
 
 namespace qf {
 
@@ -131,6 +132,10 @@ void AnalyticsService::TrackAdRevenue(const AdRevenueDto& revenue) {
 
 void AnalyticsService::TrackTransaction(const TransactionData& transaction) {
     EventParameters parameters;
+    if (const auto& product = transaction.Product()) {
+        parameters.emplace_back(EventParam::ProductId, product->StoreId());
+        parameters.emplace_back(EventParam::TransactionId, product->TransactionId());
+    }
     if (const auto& placement = transaction.Placement()) {
         parameters.emplace_back(EventParam::AdPlacement, std::string(ToString(*placement)));
     }

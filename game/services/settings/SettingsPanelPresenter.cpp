@@ -5,6 +5,7 @@
 
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/UrlOpener.h"
+#include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/foundation/device/EmailUtility.h"
 #include "game/foundation/scopes/DisposerExtensions.h"
 #include "game/ui/formatting/LocalizedTerms.h"
@@ -32,7 +33,8 @@ SettingsPanelPresenter::SettingsPanelPresenter(
 void SettingsPanelPresenter::InitializeView() {
     SettingsPanelView& view = View();
     IDisposer& disposer = *Disposer();
-    view.DebugSavegameButton().SetVisible(_environmentProvider->IsDebugBuild());
+    const bool debugBuild = _environmentProvider->IsDebugBuild();
+    view.DebugSavegameButton().SetVisible(debugBuild);
 
     // Set before the subscriptions below, so showing the stored states writes nothing back.
     view.MusicToggle().SetIsOn(_audioService->MusicEnabled());
@@ -55,6 +57,11 @@ void SettingsPanelPresenter::InitializeView() {
         }));
     disposer.Add(
         view.SupportButton().OnButtonClicked()->Subscribe([this](const engine::rx::Unit&) { SendEmail(); }));
+    if (debugBuild) {
+        disposer.Add(view.DebugSavegameButton().OnButtonClicked()->Subscribe([this](const engine::rx::Unit&) {
+            PanelManagementService().OpenAndReturn<DebugSavegamePanelView>();
+        }));
+    }
     _authenticationPresenter = _authenticationPresenterFactory->Create(
         engine::scene::Handle<AuthenticationView>(view.AuthenticationView()), Disposer());
 }

@@ -84,9 +84,9 @@ class MainScreenSettingsPanelPresenter final : public SettingsPanelPresenter {
 class GamePlaySettingsPanelPresenter final : public SettingsPanelPresenter {
   public:
     // Nine parameters: more than the container deduces.
-    using Inject = engine::di::Deps<engine::di::Container, IDisposer, IAudioService, IAppConfig, IUserInfoService,
-                                    IVibrationService, IEnvironmentProvider, IAuthenticationPresenterFactory,
-                                    ISceneManagementService>;
+    using Inject = engine::di::Deps<engine::di::Container, IDisposer, IAudioService, IAppConfig,
+                                    IUserInfoService, IVibrationService, IEnvironmentProvider,
+                                    IAuthenticationPresenterFactory, ISceneManagementService>;
 
     GamePlaySettingsPanelPresenter(
         std::shared_ptr<engine::di::Container> container, std::shared_ptr<IDisposer> disposer,

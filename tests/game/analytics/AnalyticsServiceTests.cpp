@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/Console.h"
+#include "game/economy/transactions/IapProduct.h"
 #include "tests/game/analytics/AnalyticsTestSupport.h"
 
 namespace qf {
@@ -170,6 +171,10 @@ TEST(AnalyticsServiceTest, ATransactionNamesItsSourceAndEachItemInItsSlotsWithTh
         {"rewarded ad",
          TransactionData::RewardedAd(AdPlacement::AdLivesRefill, Items({{kLife, 1}})),
          {"ad_placement", "source", "ItemPayout1Id", "ItemPayout1Name", "ItemPayout1Amount"}},
+        {"store purchase",
+         TransactionData::Iap(std::make_shared<IapProduct>("coins_small", "local.0a1b"),
+                              Items({{kCoins, 500}})),
+         {"item_name", "transaction_id", "source", "ItemPayout1Id", "ItemPayout1Name", "ItemPayout1Amount"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +204,12 @@ TEST(AnalyticsServiceTest, ATransactionNamesItsSourceAndEachItemInItsSlotsWithTh
         TransactionData::RewardedAd(AdPlacement::DailyFreeCoins, Items({{kCoins, 20}})));
     EXPECT_EQ(Parameter(ad.Events()[0], "ad_placement")["value"], "DailyFreeCoins");
     EXPECT_EQ(Parameter(ad.Events()[0], "source")["value"], "RewardedAd");
+
+    AnalyticsWorld store;
+    store.Make()->TrackTransaction(TransactionData::Iap(
+        std::make_shared<IapProduct>("coins_small", "local.0a1b"), Items({{kCoins, 500}})));
+    EXPECT_EQ(Parameter(store.Events()[0], "item_name")["value"], "coins_small");
+    EXPECT_EQ(Parameter(store.Events()[0], "transaction_id")["value"], "local.0a1b");
 }
 
 TEST(AnalyticsServiceTest, ATransactionOfTenItemsRaisesAndSendsNothing) {

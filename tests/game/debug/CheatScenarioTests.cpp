@@ -66,6 +66,9 @@ TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
+    // The id options show the ids of the moment they were built; sign-in sets the backend id
+    // later, so they are built again first.
+    EXPECT_TRUE(panel->Press("Info", "Update Ids"));
     std::vector<std::string> info;
     for (const auto& option : panel->OptionsOf("Info")) info.push_back(option->Name());
     EXPECT_THAT(info,

@@ -31,12 +31,14 @@ using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
 const std::vector<std::string> AuthoredList{
-    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
-    "config/AnalyticsConfig.json", "config/AudioConfig.json",         "config/EnergyConfig.json",
-    "config/PlayerConfig.json",    "config/CharacterConfig.json",     "config/CameraConfig.json",
-    "config/EnemyConfig.json",     "config/ItemCatalog.json",         "config/IapCatalogue.json",
-    "config/IgpCatalogue.json",    "config/DebugSavegameConfig.json", "config/VibrationConfig.json",
-    "config/PushNotificationConfig.json"};
+    "config/AppConfig.json",       "config/AdvertisementConfig.json",
+    "config/MaxConfig.json",       "config/AnalyticsConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",
+    "config/PlayerConfig.json",    "config/CharacterConfig.json",
+    "config/CameraConfig.json",    "config/EnemyConfig.json",
+    "config/ItemCatalog.json",     "config/IapCatalogue.json",
+    "config/IgpCatalogue.json",    "config/DebugSavegameConfig.json",
+    "config/VibrationConfig.json", "config/PushNotificationConfig.json"};
 
 // The authored energy settings with one member replaced or added.
 std::string Energy(const std::string& member, const std::string& value) {

@@ -14,12 +14,14 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/services/LocalInAppReview.h"
+#include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/persistence/flags/IFlagsPersistence.h"
 #include "game/persistence/signin/IAuthenticationService.h"
 #include "game/services/rateus/RateUsModel.h"
 #include "game/services/rateus/RateUsPanelView.h"
 #include "game/services/settings/SettingsPanelPresenter.h"
 #include "game/services/settings/SettingsPanelView.h"
+#include "game/ui/buttons/ReactiveButton.h"
 #include "game/ui/panels/IPanelManagementService.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
@@ -99,6 +101,24 @@ TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARest
     EXPECT_FALSE(Panel()->MusicToggle().IsOn());
     EXPECT_TRUE(Panel()->SoundsToggle().IsOn());
     EXPECT_TRUE(Panel()->VibrationToggle().IsOn());
+}
+
+TEST_F(PlayerServicesTest, TheDebugSavegameButtonOpensTheDebugPanelAndTheSettingsComeBackWhenItCloses) {
+    StartAtMain();
+    OpenMainSettings();
+    Press(PathOf(Panel()->DebugSavegameButton().GetGameObject()));
+    world.Game().RunFrames(kPanelFrames);
+    auto* debugPanel = world.Game().Scenes().FindObjectOfType<DebugSavegamePanelView>(true);
+    ASSERT_NE(debugPanel, nullptr);
+    EXPECT_TRUE(debugPanel->Visible());
+    EXPECT_FALSE(Panel()->Visible()) << "the settings make way for the debug panel";
+
+    auto* close = dynamic_cast<ReactiveButton*>(debugPanel->CloseButton());
+    ASSERT_NE(close, nullptr);
+    Press(PathOf(close->GetGameObject()));
+    world.Game().RunFrames(kPanelFrames * 2);
+    EXPECT_FALSE(debugPanel->Visible());
+    EXPECT_TRUE(Panel()->Visible()) << "the settings panel comes back";
 }
 
 // What Python's standard URL parser makes of the link: the address, the subject and the body.
