@@ -14,9 +14,7 @@
 #include "game/foundation/device/PlatformProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
 #include "game/foundation/dispatcher/Dispatcher.h"
-#include "game/foundation/logging/TransientLogger.h"
-#include "game/foundation/scopes/Disposer.h"
-#include "game/foundation/scopes/TransientDisposer.h"
+#include "game/foundation/scopes/ScopeBindings.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/TimeProvider.h"
 #include "game/foundation/time/TimeScaleService.h"
@@ -81,15 +79,7 @@ void DevContextInstaller::InstallBindings(engine::di::Container& container) {
     Manager().Loop().SetTargetFrameRate(kTargetFrameRate);
     BindViews(container);
 
-    container.Bind<IDisposer, engine::rx::IDisposable>().To<Disposer>().AsSingle().CopyIntoAllSubContainers();
-    container.Bind<ITransientDisposer, engine::rx::IDisposable>()
-        .FromMethod([](engine::di::Container& requesting) {
-            return std::dynamic_pointer_cast<TransientDisposer>(
-                TransientDisposer::Create(requesting.Resolve<IDisposer>()));
-        })
-        .AsTransient()
-        .CopyIntoAllSubContainers();
-    container.Bind<ILogger>().To<TransientLogger>().AsTransient();
+    BindLifetimeScopes(container);
 
     BindInterfacesAsSingleTo<Dispatcher>(container);
     BindInterfacesAsSingleTo<TimeProvider>(container);

@@ -19,11 +19,9 @@
 #include "game/foundation/device/PlatformProvider.h"
 #include "game/foundation/device/PreferencesManager.h"
 #include "game/foundation/dispatcher/Dispatcher.h"
-#include "game/foundation/logging/TransientLogger.h"
 #include "game/foundation/probes/FPSProvider.h"
 #include "game/foundation/probes/RamUsageProvider.h"
-#include "game/foundation/scopes/Disposer.h"
-#include "game/foundation/scopes/TransientDisposer.h"
+#include "game/foundation/scopes/ScopeBindings.h"
 #include "game/foundation/time/CountdownTimerFactory.h"
 #include "game/foundation/time/DeviceLocalTimeZone.h"
 #include "game/foundation/time/TimeProvider.h"
@@ -65,15 +63,7 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesToInstance(container, UserInfoService::Instance());
 
     // Each level below gets a scope of its own, so its subscriptions end with it.
-    container.Bind<IDisposer, engine::rx::IDisposable>().To<Disposer>().AsSingle().CopyIntoAllSubContainers();
-    container.Bind<ITransientDisposer, engine::rx::IDisposable>()
-        .FromMethod([](engine::di::Container& requesting) {
-            return std::dynamic_pointer_cast<TransientDisposer>(
-                TransientDisposer::Create(requesting.Resolve<IDisposer>()));
-        })
-        .AsTransient()
-        .CopyIntoAllSubContainers();
-    container.Bind<ILogger>().To<TransientLogger>().AsTransient();
+    BindLifetimeScopes(container);
 
     BindInterfacesAsSingleTo<Dispatcher>(container);
     BindInterfacesAsSingleTo<NetworkConnectionProvider>(container);
