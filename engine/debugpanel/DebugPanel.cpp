@@ -187,7 +187,8 @@ void DebugPanel::Draw() {
     constexpr ImGuiWindowFlags cornerFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
         ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - kMargin, kMargin), ImGuiCond_Always, ImVec2(1, 0));
+    // Bottom left: the top corners hold the HUD's widgets and the settings and pause buttons.
+    ImGui::SetNextWindowPos(ImVec2(kMargin, io.DisplaySize.y - kMargin), ImGuiCond_Always, ImVec2(0, 1));
     ImGui::SetNextWindowBgAlpha(0.6f);
     if (ImGui::Begin("##QfDebugCorner", nullptr, cornerFlags)) {
         if (ImGui::Button(_open ? "Close debug" : "Debug")) Toggle();
@@ -195,7 +196,7 @@ void DebugPanel::Draw() {
     ImGui::End();
     if (!_open) return;
 
-    // Below the corner button, which stays reachable while the window is open.
+    // Clear of the corner button, which stays reachable while the window is open.
     ImGui::SetNextWindowPos(ImVec2(kMargin, kTop), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(
         ImVec2(std::min(520.0f, io.DisplaySize.x - 2 * kMargin), io.DisplaySize.y * 0.6f),

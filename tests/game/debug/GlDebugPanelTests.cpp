@@ -88,9 +88,9 @@ TEST(GlDebugPanelTest, APressOnTheCornerButtonOpensThePanelAndNeverReachesTheGam
         }
         return wentDown;
     };
-    EXPECT_FALSE(press(width - 30, 20)) << "the game saw a press on the debug button";
+    EXPECT_FALSE(press(30, height - 20)) << "the game saw a press on the debug button";
     EXPECT_TRUE(panel->IsOpen());
-    EXPECT_TRUE(press(width / 2, height - 30)) << "away from the panel the press is the game's";
+    EXPECT_TRUE(press(width - 30, height - 30)) << "away from the panel the press is the game's";
 }
 
 }  // namespace
