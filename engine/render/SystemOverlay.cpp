@@ -50,7 +50,8 @@ void SystemOverlay::Draw() {
     for (const Toast& toast : _toasts) {
         ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, y), ImGuiCond_Always, ImVec2(0.5f, 0));
         ImGui::SetNextWindowBgAlpha(0.9f);
-        const std::string name = "##notification" + std::to_string(index++);
+        std::string name = "##notification";
+        name += std::to_string(index++);
         if (ImGui::Begin(name.c_str(), nullptr, fixed | ImGuiWindowFlags_NoInputs)) {
             ImGui::TextUnformatted(toast.Title.c_str());
             ImGui::TextDisabled("%s", toast.Text.c_str());
@@ -65,8 +66,9 @@ void SystemOverlay::Draw() {
         ImGui::TextUnformatted("How would you rate the game?");
         for (int star = 1; star <= 5; ++star) {
             if (star > 1) ImGui::SameLine();
-            const std::string label =
-                (star <= _dialog->Stars ? "*" : ".") + std::string("##star") + std::to_string(star);
+            std::string label = star <= _dialog->Stars ? "*" : ".";
+            label += "##star";
+            label += std::to_string(star);
             if (ImGui::Button(label.c_str(), ImVec2(32, 32))) _dialog->Stars = star;
         }
         if (ImGui::Button("Submit")) chosen = _dialog->Stars;
