@@ -35,7 +35,14 @@ volatile std::sig_atomic_t quitSignalled = 0;
 
 void OnQuitSignal(int) { quitSignalled = 1; }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+// An empty DISPLAY names no display either.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 // QF_CONTENT_DIR wins; else content/ beside the binary, else the source tree's.
 std::filesystem::path ContentRoot(const char* argv0) {

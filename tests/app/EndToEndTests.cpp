@@ -415,18 +415,24 @@ double SpanSeconds(const std::string& span) {
 TEST_F(EndToEndTest, HeadlessWithoutFramesKeepsToRealTimeSaysSoOnceAndEndsOnCtrlC) {
     constexpr double wallSeconds = 5;
     struct Case {
+        const char* name;
         bool headlessFlag;
+        const char* environment;
         std::string notice;
     };
+    const std::string noDisplay =
+        "No display was found, so Quiet Floors runs headless; press Ctrl-C to end it.";
     const Case cases[] = {
-        {true, "Quiet Floors runs headless; press Ctrl-C to end it."},
-        {false, "No display was found, so Quiet Floors runs headless; press Ctrl-C to end it."},
+        {"--headless", true, "-u DISPLAY -u WAYLAND_DISPLAY",
+         "Quiet Floors runs headless; press Ctrl-C to end it."},
+        {"no display", false, "-u DISPLAY -u WAYLAND_DISPLAY", noDisplay},
+        {"empty DISPLAY", false, "-u WAYLAND_DISPLAY DISPLAY=", noDisplay},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.headlessFlag ? "--headless" : "no display");
+        SCOPED_TRACE(c.name);
         fs::remove_all(Data());
         const GameRun run =
-            Game({"--autoplay"}, "env -u DISPLAY -u WAYLAND_DISPLAY timeout --preserve-status -s INT 5",
+            Game({"--autoplay"}, std::string("env ") + c.environment + " timeout --preserve-status -s INT 5",
                  c.headlessFlag);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::size_t first = run.output.find(c.notice);
