@@ -13,6 +13,11 @@
 #include "engine/device/ForcedCrash.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/services/Journal.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "game/ads/CheatVideoAdState.h"
+#include "game/ads/IAdService.h"
+#include "game/ads/max/IMaxBanner.h"
 #include "game/debug/cheats/CrashlyticsCheatContainer.h"
 #include "game/economy/CurrencyType.h"
 #include "game/economy/currencies/ICurrenciesPersistence.h"
@@ -43,6 +48,14 @@ class CheatScenarioTest : public ::testing::Test {
     }
     ~CheatScenarioTest() override { engine::device::Clipboard::SetText(""); }
 
+    std::vector<std::string> AdNetworkCalls() {
+        std::vector<std::string> calls;
+        for (const auto& line : engine::services::JsonLinesJournal::ReadLines(
+                 world.BackendPath() / engine::services::LocalAdNetwork::CallsFileName))
+            calls.push_back(line["call"]);
+        return calls;
+    }
+
     std::shared_ptr<IEnergyModel> Energy() { return world.SavegameContainer()->Resolve<IEnergyModel>(); }
 
     int Coins() {
@@ -61,8 +74,8 @@ class CheatScenarioTest : public ::testing::Test {
 
 TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     ASSERT_NE(panel, nullptr) << "a development build starts the panel";
-    EXPECT_THAT(panel->Categories(),
-                ElementsAre("Crashlytics", "Game", "Graphics", "Info", "Player Prefs", "Savegame", "Time"));
+    EXPECT_THAT(panel->Categories(), ElementsAre("Ads", "Crashlytics", "Game", "Graphics", "Info",
+                                                 "Player Prefs", "Savegame", "Time"));
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
@@ -195,6 +208,34 @@ TEST_F(CheatScenarioTest, ASavegameFromTheClipboardReplacesTheLiveOneUnlessItIsN
         EXPECT_THAT(line.message + line.description, ::testing::Not(HasSubstr("clipboard-secret-4711")))
             << "clipboard text is never logged";
     }
+}
+
+TEST_F(CheatScenarioTest, TheBannerShowsAndHidesAndAPinnedAdStateOverridesBothUnits) {
+    auto root = world.Game().RootContainer();
+    auto banner = root->Resolve<IMaxBanner>();
+    auto ads = root->Resolve<IAdService>();
+    ASSERT_TRUE(world.Game().RunUntil([&] { return banner->IsReady()->Value(); }, 600));
+    ASSERT_EQ(ads->RewardedAdState()->Value(), VideoAdState::Available);
+    std::vector<std::string> names;
+    for (const auto& option : panel->OptionsOf("Ads")) names.push_back(option->Name());
+    EXPECT_THAT(names, ElementsAre("MediationDebugger", "VideoAdState", "ShowBanner", "HideBanner",
+                                   "LogBannerLayout"));
+
+    EXPECT_TRUE(panel->Press("Ads", "ShowBanner"));
+    EXPECT_TRUE(banner->IsShowing()->Value());
+    EXPECT_EQ(AdNetworkCalls().back(), "ShowBanner");
+    EXPECT_TRUE(panel->Press("Ads", "HideBanner"));
+    EXPECT_FALSE(banner->IsShowing()->Value());
+    EXPECT_EQ(AdNetworkCalls().back(), "HideBanner");
+
+    EXPECT_EQ(panel->Value("Ads", "VideoAdState"), OptionValue(-1)) << "no override at start";
+    EXPECT_TRUE(panel->SetValue("Ads", "VideoAdState", static_cast<int>(CheatVideoAdState::NoInternet)));
+    EXPECT_EQ(ads->RewardedAdState()->Value(), VideoAdState::NoInternet);
+    EXPECT_EQ(ads->InterstitialState()->Value(), VideoAdState::NoInternet);
+    EXPECT_FALSE(panel->SetValue("Ads", "VideoAdState", 7)) << "names no state";
+    EXPECT_TRUE(panel->SetValue("Ads", "VideoAdState", static_cast<int>(CheatVideoAdState::Default)));
+    EXPECT_EQ(ads->RewardedAdState()->Value(), VideoAdState::Available) << "the real state again";
+    EXPECT_EQ(ads->InterstitialState()->Value(), VideoAdState::Available);
 }
 
 TEST(DebugPanelStartTest, TheDevelopmentBuildStartsThePanelBeforeTheConsentPanelWaitsAndEndsItWithTheGame) {
