@@ -14,9 +14,12 @@
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
+#include "engine/services/SignInPrompt.h"
 #include "engine/task/UnobservedError.h"
 #include "game/foundation/Random.h"
 #include "game/foundation/logging/ILogger.h"
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     RemoveLeftoverTemporaryFiles();
     engine::device::PreferenceStore::ConfigureInstance(engine::device::DataFolder::Path());
     engine::device::DeviceInfo::ConfigureInstance(engine::device::DataFolder::Path());
+    engine::device::LocalNotificationCentre::ConfigureInstance(engine::device::DataFolder::Path());
     if (options.Seed) qf::Random::Shared().SetSeed(*options.Seed);
 
     engine::task::SetUnobservedErrorHandler([](std::exception_ptr error) {
@@ -131,6 +135,19 @@ int main(int argc, char** argv) {
         engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),
                                              engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
                                              [&loop] { return loop.UtcNow(); });
+
+        // Windowed, the game-services sign-in asks the player; headless it follows the backend script.
+        engine::services::SignInPrompt signInPrompt;
+        engine::rx::DisposablePtr drawSignInPrompt;
+        if (!game.IsHeadless()) {
+            if (auto gameServices = std::dynamic_pointer_cast<engine::services::LocalGameServices>(
+                    engine::services::Services::GameServices())) {
+                gameServices->SetPrompt(signInPrompt.AsPrompt());
+                drawSignInPrompt =
+                    loop.AddHandler(engine::loop::Phase::Render, engine::render::RenderOrder::Gui - 1,
+                                    [&signInPrompt] { signInPrompt.Draw(); });
+            }
+        }
 
         std::signal(SIGINT, OnQuitSignal);
         std::signal(SIGTERM, OnQuitSignal);

@@ -1,5 +1,7 @@
 #include "engine/device/DeviceInfo.h"
 
+#include <sys/utsname.h>
+
 #include "engine/device/AtomicFile.h"
 #include "engine/device/Console.h"
 #include "engine/device/DataFolder.h"
@@ -108,6 +110,22 @@ std::string_view DeviceInfo::Version() {
 #else
     return "0.1.0";
 #endif
+}
+
+std::string DeviceInfo::DeviceModel() {
+    if (auto product = AtomicFile::ReadAllText("/sys/devices/virtual/dmi/id/product_name")) {
+        const auto name = TrimTrailingWhitespace(*product);
+        if (!name.empty()) return std::string(name);
+    }
+    utsname system{};
+    if (::uname(&system) == 0) return system.machine;
+    return "unknown";
+}
+
+std::string DeviceInfo::OperatingSystem() {
+    utsname system{};
+    if (::uname(&system) != 0) return "Linux";
+    return std::string(system.sysname) + " " + system.release + " " + system.machine;
 }
 
 bool DeviceInfo::IsValidDeviceId(std::string_view id) {

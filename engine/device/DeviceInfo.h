@@ -50,6 +50,10 @@ class DeviceInfo {
     static std::string_view ProductName() { return "Quiet Floors"; }
     static std::string_view CompanyName() { return "Quiet Floors"; }
     static std::string_view Version();
+    // The machine's model as its firmware names it ("ThinkPad X1 Carbon"), else its architecture.
+    static std::string DeviceModel();
+    // "Linux 6.1.0-18-amd64 x86_64".
+    static std::string OperatingSystem();
 
     static bool IsValidDeviceId(std::string_view id);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,14 @@ class FakeBackend : public LocalBackend {
     void SetFetchOutcome(FetchOutcome outcome) { Script().Fetch = outcome; }
     void SetFetchLatencyFrames(int frames) { Script().FetchLatencyFrames = frames; }
     void SetDatabaseFails(bool fails) { Script().DatabaseFails = fails; }
+    // Before the first Messaging() call.
+    void SetMessagingToken(std::string token) { Script().MessagingToken = std::move(token); }
+    void SetMessagingLatencyFrames(int frames) { Script().MessagingLatencyFrames = frames; }
+    // How the database and the sign-ins end; the database lives in memory.
+    void SetDatabaseLatencyFrames(int frames) { Database().LatencyFrames = frames < 1 ? 1 : frames; }
+    void SetDatabaseWrites(TaskOutcome outcome) { Database().Writes = outcome; }
+    void SetDatabaseReads(TaskOutcome outcome) { Database().Reads = outcome; }
+    void SetAccountsSignIn(TaskOutcome outcome) { Accounts().SignIn = outcome; }
     // What the next fetch receives; nullopt makes the values unreadable, which fails the fetch.
     void SetRemoteValues(std::optional<nlohmann::json> values) { *_remoteValues = std::move(values); }
 

@@ -63,6 +63,8 @@ class IAttribution {
     virtual void AddSessionCallbackParameter(std::string_view key, std::string_view value) = 0;
     virtual void TrackEvent(const AttributionEvent& event) = 0;
     virtual void TrackAdRevenue(const AttributionAdRevenue& revenue) = 0;
+    // The device's push token, so uninstalls can be measured.
+    virtual void SetPushToken(std::string_view token) = 0;
 };
 
 }  // namespace engine::services

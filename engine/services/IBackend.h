@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/ICloudMessaging.h"
 #include "engine/services/IAnalytics.h"
+#include "engine/services/IAccounts.h"
+#include "engine/services/IRealtimeDatabase.h"
 #include "engine/services/IRemoteConfig.h"
 #include "engine/task/Task.h"
 
@@ -40,18 +43,6 @@ class IBackendApp {
     virtual const BackendAppOptions& Options() const = 0;
 };
 
-// The realtime-database and user-account handles. Their operations come with sign-in and cloud
-// save; until then the game only checks whether it holds them.
-class IRealtimeDatabase {
-  public:
-    virtual ~IRealtimeDatabase() = default;
-};
-
-class IAccounts {
-  public:
-    virtual ~IAccounts() = default;
-};
-
 // Crash reporting: lines collected with Log travel with the next report. Safe to call from any thread.
 class ICrashReporting {
   public:
@@ -79,6 +70,7 @@ class IBackend {
     virtual std::shared_ptr<IAccounts> DefaultAccounts() = 0;
     virtual std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() = 0;
     virtual std::shared_ptr<ICrashReporting> CrashReporting() = 0;
+    virtual std::shared_ptr<ICloudMessaging> Messaging() = 0;
     virtual std::shared_ptr<IAnalytics> Analytics() = 0;
 };
 

@@ -196,4 +196,10 @@ void LocalAttribution::TrackAdRevenue(const AttributionAdRevenue& revenue) {
     _state->calls->Record("TrackAdRevenue", std::move(args));
 }
 
+void LocalAttribution::SetPushToken(std::string_view token) {
+    nlohmann::ordered_json args;
+    args["token"] = std::string(token);
+    _state->calls->Record("SetPushToken", std::move(args));
+}
+
 }  // namespace engine::services

@@ -43,6 +43,7 @@ class LocalAttribution : public IAttribution {
     void AddSessionCallbackParameter(std::string_view key, std::string_view value) override;
     void TrackEvent(const AttributionEvent& event) override;
     void TrackAdRevenue(const AttributionAdRevenue& revenue) override;
+    void SetPushToken(std::string_view token) override;
 
   protected:
     AttributionScript& Script();

@@ -21,9 +21,6 @@ class LocalBackendApp : public IBackendApp {
     BackendAppOptions _options;
 };
 
-class LocalRealtimeDatabase : public IRealtimeDatabase {};
-class LocalAccounts : public IAccounts {};
-
 nlohmann::ordered_json OptionsJson(const BackendAppOptions& options) {
     nlohmann::ordered_json json;
     json["projectId"] = options.ProjectId;
@@ -43,6 +40,9 @@ BackendScript BackendScript::From(const StandInScript& script) {
     result.Fetch = script.Name("fetch", result.Fetch, ParseFetchOutcome);
     result.FetchLatencyFrames = script.NonNegativeInt("fetchLatencyFrames", result.FetchLatencyFrames);
     result.DatabaseFails = script.Bool("databaseFails", result.DatabaseFails);
+    result.MessagingToken = script.String("messagingToken", result.MessagingToken);
+    result.MessagingLatencyFrames =
+        script.NonNegativeInt("messagingLatencyFrames", result.MessagingLatencyFrames);
     return result;
 }
 
@@ -51,28 +51,54 @@ struct LocalBackend::State {
     std::shared_ptr<IJournal> calls;
     UtcClock clock;
     std::shared_ptr<IBackendApp> defaultApp;
-    std::shared_ptr<LocalRealtimeDatabase> database = std::make_shared<LocalRealtimeDatabase>();
-    std::shared_ptr<LocalAccounts> accounts = std::make_shared<LocalAccounts>();
+    std::shared_ptr<SqliteStore> store;
+    std::shared_ptr<DatabaseScript> databaseScript;
+    std::shared_ptr<AccountsScript> accountsScript;
+    std::shared_ptr<LocalRealtimeDatabase> database;
+    std::shared_ptr<LocalAccounts> accounts;
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<LocalCrashReporting> crashReporting;
+    std::optional<std::filesystem::path> messagingFolder;
+    std::shared_ptr<LocalCloudMessaging> messaging;
     std::shared_ptr<LocalAnalytics> analytics;
 };
 
-std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock) {
+std::shared_ptr<LocalBackend> LocalBackend::InFolder(const std::filesystem::path& folder, UtcClock clock,
+                                                     std::string deviceId) {
     auto calls = std::make_shared<JsonLinesJournal>(folder / CallsFileName, clock);
     auto reports = std::make_shared<JsonLinesJournal>(folder / CrashReportsFileName, clock);
+    LocalBackendStorage storage;
+    try {
+        storage.Store = SqliteStore::InFolder(folder);
+    } catch (const StoreError& error) {
+        device::Console::Error(error.what());
+    }
+    storage.DeviceId = std::move(deviceId);
+    // The backend's section has reported a damaged script already; the others read it quietly.
+    auto script = nlohmann::json::parse(
+        device::AtomicFile::ReadAllText(folder / StandInScript::FileName).value_or(""), nullptr, false);
+    const auto section = [&](const char* name) {
+        auto found = script.is_object() ? script.find(name) : script.end();
+        return StandInScript(found != script.end() ? *found : nlohmann::json(),
+                             (folder / StandInScript::FileName).string() + ": /" + name);
+    };
+    storage.Database = DatabaseScript::From(section("database"));
+    storage.Accounts = AccountsScript::From(section("accounts"));
     auto events = std::make_shared<JsonLinesJournal>(folder / AnalyticsFileName, clock);
-    return std::make_shared<LocalBackend>(
+    auto backend = std::make_shared<LocalBackend>(
         BackendScript::From(StandInScript(folder, "backend")), calls,
         [reports](const CrashReport& report) { reports->AppendLine(report.ToJson()); },
         [folder] { return ReadRemoteValues(folder); },
-        [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock));
+        [events](const nlohmann::ordered_json& line) { events->AppendLine(line); }, std::move(clock),
+        std::move(storage));
+    backend->SetMessagingFolder(folder);
+    return backend;
 }
 
 LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                            LocalCrashReporting::Sink crashReports,
                            LocalRemoteConfig::ValuesSource remoteValues, LocalAnalytics::Sink analyticsEvents,
-                           UtcClock clock)
+                           UtcClock clock, LocalBackendStorage storage)
     : _state(std::make_shared<State>()) {
     if (!calls) throw std::invalid_argument("calls");
     _state->script = std::move(script);
@@ -91,11 +117,27 @@ LocalBackend::LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls
         std::make_shared<LocalCrashReporting>(_state->calls, std::move(crashReports), _state->clock);
     _state->analytics =
         std::make_shared<LocalAnalytics>(_state->calls, std::move(analyticsEvents), _state->clock);
+    _state->store = std::move(storage.Store);
+    _state->databaseScript = std::make_shared<DatabaseScript>(storage.Database);
+    _state->accountsScript = std::make_shared<AccountsScript>(storage.Accounts);
+    if (_state->store) {
+        _state->database = std::make_shared<LocalRealtimeDatabase>(_state->store, _state->databaseScript,
+                                                                   _state->calls, _state->clock);
+    }
+    _state->accounts = std::make_shared<LocalAccounts>(_state->store, _state->accountsScript, _state->calls,
+                                                       std::move(storage.DeviceId));
 }
 
 LocalBackend::~LocalBackend() = default;
 
 BackendScript& LocalBackend::Script() { return _state->script; }
+DatabaseScript& LocalBackend::Database() { return *_state->databaseScript; }
+AccountsScript& LocalBackend::Accounts() { return *_state->accountsScript; }
+const std::shared_ptr<SqliteStore>& LocalBackend::Store() const { return _state->store; }
+
+void LocalBackend::SetMessagingFolder(std::optional<std::filesystem::path> folder) {
+    _state->messagingFolder = std::move(folder);
+}
 
 task::Task<DependencyStatus> LocalBackend::CheckAndFixDependenciesAsync() {
     const auto status = _state->script.Status;
@@ -130,6 +172,7 @@ std::shared_ptr<IRealtimeDatabase> LocalBackend::DefaultDatabase() {
     args["fails"] = _state->script.DatabaseFails;
     _state->calls->Record("Database.DefaultInstance", std::move(args));
     if (_state->script.DatabaseFails) throw std::runtime_error("The realtime database could not be started");
+    if (!_state->database) throw std::runtime_error("The realtime database file could not be opened");
     return _state->database;
 }
 
@@ -146,6 +189,18 @@ std::shared_ptr<IRemoteConfig> LocalBackend::DefaultRemoteConfig() {
 std::shared_ptr<ICrashReporting> LocalBackend::CrashReporting() {
     _state->calls->Record("Crashlytics.DefaultInstance");
     return _state->crashReporting;
+}
+
+std::shared_ptr<ICloudMessaging> LocalBackend::Messaging() { return LocalMessaging(); }
+
+std::shared_ptr<LocalCloudMessaging> LocalBackend::LocalMessaging() {
+    // Made on first use, so a script set after construction still chooses the token.
+    if (!_state->messaging) {
+        _state->messaging = std::make_shared<LocalCloudMessaging>(_state->calls, _state->messagingFolder,
+                                                                  _state->script.MessagingToken,
+                                                                  _state->script.MessagingLatencyFrames);
+    }
+    return _state->messaging;
 }
 
 std::shared_ptr<IAnalytics> LocalBackend::Analytics() {

@@ -10,8 +10,11 @@
 
 #include "engine/services/IBackend.h"
 #include "engine/services/Journal.h"
+#include "engine/services/LocalCloudMessaging.h"
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalAccounts.h"
 #include "engine/services/LocalCrashReporting.h"
+#include "engine/services/LocalRealtimeDatabase.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/StandInScript.h"
 
@@ -27,8 +30,27 @@ struct BackendScript {
     // The database handle throws, as when the database library fails to start.
     bool DatabaseFails = false;
     BackendAppOptions App{"quiet-floors-local", "local", "", ""};
+    // The push token handed out; empty: one made for the backend folder.
+    std::string MessagingToken;
+    int MessagingLatencyFrames = 1;
 
     static BackendScript From(const StandInScript& script);
+};
+
+// Where the database and the accounts live, and how they answer.
+struct LocalBackendStorage {
+    // Null: the database file did not open; the database handle then throws, sign-ins fault.
+    std::shared_ptr<SqliteStore> Store;
+    // Whose session the accounts keep.
+    std::string DeviceId = "local-device";
+    DatabaseScript Database;
+    AccountsScript Accounts;
+
+    static LocalBackendStorage InMemory() {
+        LocalBackendStorage storage;
+        storage.Store = SqliteStore::InMemory();
+        return storage;
+    }
 };
 
 // The backend stand-in. The folder form (InFolder) keeps everything inspectable:
@@ -36,7 +58,9 @@ struct BackendScript {
 //   remote_config.json   the remote values, a JSON object of key -> value, read at each fetch
 //   backend.jsonl        every call, one JSON line each
 //   crash_reports.jsonl  every non-fatal report, one JSON line each
+//   messaging_token      the device's push token
 //   analytics.jsonl      every analytics event, one JSON line each (see LocalAnalytics)
+//   backend.sqlite3      the realtime database and the accounts (SqliteStore)
 class LocalBackend : public IBackend {
   public:
     static constexpr const char* CallsFileName = "backend.jsonl";
@@ -45,12 +69,14 @@ class LocalBackend : public IBackend {
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
     static std::shared_ptr<LocalBackend> InFolder(const std::filesystem::path& folder,
-                                                  UtcClock clock = SystemUtcClock());
+                                                  UtcClock clock = SystemUtcClock(),
+                                                  std::string deviceId = "local-device");
 
     // Over any journal, crash-report sink, remote-value source and analytics event sink.
     LocalBackend(BackendScript script, std::shared_ptr<IJournal> calls,
                  LocalCrashReporting::Sink crashReports, LocalRemoteConfig::ValuesSource remoteValues,
-                 LocalAnalytics::Sink analyticsEvents, UtcClock clock = SystemUtcClock());
+                 LocalAnalytics::Sink analyticsEvents, UtcClock clock = SystemUtcClock(),
+                 LocalBackendStorage storage = LocalBackendStorage::InMemory());
     ~LocalBackend() override;
 
     task::Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -60,14 +86,24 @@ class LocalBackend : public IBackend {
     std::shared_ptr<IAccounts> DefaultAccounts() override;
     std::shared_ptr<IRemoteConfig> DefaultRemoteConfig() override;
     std::shared_ptr<ICrashReporting> CrashReporting() override;
+    std::shared_ptr<ICloudMessaging> Messaging() override;
+    // The same object as Messaging(), with the stand-in's own controls.
+    std::shared_ptr<LocalCloudMessaging> LocalMessaging();
     std::shared_ptr<IAnalytics> Analytics() override;
 
     // Reads folder/remote_config.json: a missing file is an empty object; a damaged one is reported
     // on the Console and yields nullopt, which fails the fetch.
     static std::optional<nlohmann::json> ReadRemoteValues(const std::filesystem::path& folder);
 
+    // The database file the game services leave their sign-in codes in; null when it did not open.
+    const std::shared_ptr<SqliteStore>& Store() const;
+
   protected:
     BackendScript& Script();
+    // Where the messaging token is kept; none keeps it in memory.
+    void SetMessagingFolder(std::optional<std::filesystem::path> folder);
+    DatabaseScript& Database();
+    AccountsScript& Accounts();
 
   private:
     struct State;

@@ -5,9 +5,12 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/Vibrator.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/LocalBackend.h"
+#include "engine/services/LocalInAppReview.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSocialSdk.h"
 
 namespace engine::services {
@@ -22,6 +25,8 @@ struct Choice {
     std::shared_ptr<IBackend> backend;
     std::shared_ptr<IAttribution> attribution;
     std::shared_ptr<ISocialSdk> socialSdk;
+    std::shared_ptr<IInAppReview> inAppReview;
+    std::shared_ptr<IGameServices> gameServices;
     std::shared_ptr<IAdNetwork> adNetwork;
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
@@ -29,6 +34,10 @@ struct Choice {
         return deviceId ? *deviceId : device::DeviceInfo::Instance().DeviceUniqueIdentifier();
     }
     UtcClock Clock() { return clock ? clock : SystemUtcClock(); }
+    std::shared_ptr<IBackend> MakeBackend() {
+        if (!backend) backend = LocalBackend::InFolder(Folder(), Clock(), DeviceId());
+        return backend;
+    }
 };
 
 Choice& Shared() {
@@ -47,14 +56,19 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.inAppReview.reset();
+    auto vibrations = std::make_shared<JsonLinesJournal>(folder / "vibration.jsonl", choice.Clock());
+    device::Vibrator::SetJournal([vibrations](std::string_view call, const nlohmann::ordered_json& args) {
+        vibrations->Record(call, args);
+    });
+    choice.gameServices.reset();
     choice.adNetwork.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
-    if (!choice.backend) choice.backend = LocalBackend::InFolder(choice.Folder(), choice.Clock());
-    return choice.backend;
+    return choice.MakeBackend();
 }
 
 std::shared_ptr<IAttribution> Services::Attribution() {
@@ -71,6 +85,38 @@ std::shared_ptr<ISocialSdk> Services::SocialSdk() {
     std::lock_guard lock(choice.mutex);
     if (!choice.socialSdk) choice.socialSdk = LocalSocialSdk::InFolder(choice.Folder(), choice.Clock());
     return choice.socialSdk;
+}
+
+std::shared_ptr<IInAppReview> Services::InAppReview() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.inAppReview) choice.inAppReview = LocalInAppReview::InFolder(choice.Folder(), choice.Clock());
+    return choice.inAppReview;
+}
+
+void Services::SetInAppReview(std::shared_ptr<IInAppReview> inAppReview) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.inAppReview = std::move(inAppReview);
+}
+
+std::shared_ptr<IGameServices> Services::GameServices() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.gameServices) {
+        // The codes must land where the backend's accounts look for them.
+        std::shared_ptr<SqliteStore> store;
+        if (auto local = std::dynamic_pointer_cast<LocalBackend>(choice.MakeBackend()))
+            store = local->Store();
+        choice.gameServices = LocalGameServices::InFolder(choice.Folder(), std::move(store), choice.Clock());
+    }
+    return choice.gameServices;
+}
+
+void Services::SetGameServices(std::shared_ptr<IGameServices> gameServices) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.gameServices = std::move(gameServices);
 }
 
 std::shared_ptr<IAdNetwork> Services::AdNetwork() {
@@ -113,6 +159,9 @@ void Services::Reset() {
     choice.backend.reset();
     choice.attribution.reset();
     choice.socialSdk.reset();
+    choice.inAppReview.reset();
+    device::Vibrator::SetJournal({});
+    choice.gameServices.reset();
     choice.adNetwork.reset();
 }
 

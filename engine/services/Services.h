@@ -7,6 +7,8 @@
 #include "engine/services/IAdNetwork.h"
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
+#include "engine/services/IInAppReview.h"
+#include "engine/services/IGameServices.h"
 #include "engine/services/ISocialSdk.h"
 #include "engine/services/Journal.h"
 
@@ -17,18 +19,24 @@ namespace engine::services {
 // device's id and the system clock, made on first use.
 class Services {
   public:
-    // The local stand-ins in that folder; the clock stamps their journals.
+    // The local stand-ins in that folder; the clock stamps their journals. The device's vibrator
+    // journals into its "vibration.jsonl" from then on.
     static void UseLocal(const std::filesystem::path& folder, std::string deviceId,
                          UtcClock clock = SystemUtcClock());
 
     static std::shared_ptr<IBackend> Backend();
     static std::shared_ptr<IAttribution> Attribution();
     static std::shared_ptr<ISocialSdk> SocialSdk();
+    static std::shared_ptr<IInAppReview> InAppReview();
+    // Leaves its sign-in codes in the local backend's database.
+    static std::shared_ptr<IGameServices> GameServices();
     static std::shared_ptr<IAdNetwork> AdNetwork();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
     static void SetSocialSdk(std::shared_ptr<ISocialSdk> socialSdk);
+    static void SetInAppReview(std::shared_ptr<IInAppReview> inAppReview);
+    static void SetGameServices(std::shared_ptr<IGameServices> gameServices);
     static void SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork);
 
     // Forgets every choice; the next use makes the defaults again.

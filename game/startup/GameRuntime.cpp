@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/localization/LocalizationManager.h"
 #include "engine/loop/RealClock.h"
 #include "engine/loop/VirtualClock.h"
@@ -16,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Services.h"
+#include "engine/services/LocalInAppReview.h"
+#include "engine/time/DateTimeOffset.h"
 #include "engine/ui/SortingLayers.h"
 #include "game/ads/network/TestAdScreenView.h"
 #include "game/debug/DebugComponents.h"
@@ -23,6 +27,7 @@
 #include "game/foundation/container/PersistAcrossScenes.h"
 #include "game/foundation/logging/Logger.h"
 #include "game/gameplay/GameplayComponents.h"
+#include "game/services/PlayerServicesComponents.h"
 #include "game/services/audio/AudioComponents.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/StartupComponents.h"
@@ -46,6 +51,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<PersistAcrossScenes>("PersistAcrossScenes");
     engine::render::RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterPlayerServicesComponents(registry);
     RegisterUiFrameworkComponents(registry);
     RegisterWidgetComponents(&registry);
     RegisterStartupComponents(registry);
@@ -103,9 +109,36 @@ GameRuntime::GameRuntime(GameRuntimeOptions options) : _options(std::move(option
     _physics = std::make_unique<engine::physics::PhysicsWorld>(*_loop, *_scenes);
     _navigation = std::make_unique<engine::navigation::NavigationWorld>(*_loop, *_scenes);
     _contexts = ContextHierarchy::Create(*_scenes);
+
+    // What the phone's system would show: notifications that fall due while playing, and in a
+    // window the notification toasts and the store's rating dialog.
+    _notifications = _loop->AddHandler(engine::loop::Phase::Input, [loop = _loop.get()] {
+        engine::device::LocalNotificationCentre::Instance().DeliverDue(
+            engine::time::DateTimeOffset::FromTimePoint(loop->UtcNow()));
+    });
+    if (!_render->IsHeadless()) {
+        _systemOverlay = std::make_unique<engine::render::SystemOverlay>();
+        _systemOverlay->Attach(*_loop);
+        engine::device::LocalNotificationCentre::SetToastHandler(
+            [overlay = _systemOverlay.get()](const engine::device::NotificationIntent& intent) {
+                overlay->ShowToast(intent.Title, intent.Text);
+            });
+        engine::services::LocalInAppReview::SetDialogHandler(
+            [overlay = _systemOverlay.get()](std::function<void(int)> closed) {
+                overlay->ShowRatingDialog(std::string(engine::device::DeviceInfo::ProductName()),
+                                          std::move(closed));
+            });
+    }
 }
 
 GameRuntime::~GameRuntime() {
+    if (_systemOverlay) {
+        engine::device::LocalNotificationCentre::SetToastHandler({});
+        engine::services::LocalInAppReview::SetDialogHandler({});
+        _systemOverlay->CloseDialog(0);
+        _systemOverlay->Detach();
+    }
+    _notifications->Dispose();
     // Scenes first: their contexts and the savegame context hang off the root context.
     _scenes.reset();
     _navigation.reset();
@@ -145,6 +178,10 @@ std::filesystem::path GameRuntime::DefaultContentRoot(const std::filesystem::pat
 void GameRuntime::Start() {
     if (_started) throw std::logic_error("The game starts once");
     _started = true;
+    // The notifications that fell due while the game was closed show now; the newest is the one
+    // the game counts as opened from.
+    engine::device::LocalNotificationCentre::Instance().DeliverDueAtLaunch(
+        engine::time::DateTimeOffset::FromTimePoint(_loop->UtcNow()));
     engine::scene::Scene& root = _scenes->LoadSceneNow(static_cast<int>(SceneIndex::Root));
     if (!IsHeadless()) ShowLocalAdsInTheWindow();
     if (auto* initializer = root.FindObjectOfType<GameInitializer>(true)) {

@@ -13,6 +13,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderRuntime.h"
+#include "engine/render/SystemOverlay.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
@@ -73,6 +74,8 @@ class GameRuntime {
 
     engine::loop::FrameLoop& Loop() { return *_loop; }
     engine::render::RenderRuntime& Render() { return *_render; }
+    // Null when headless.
+    engine::render::SystemOverlay* SystemOverlay() { return _systemOverlay.get(); }
     engine::ui::UiSystem& Ui() { return *_ui; }
     engine::scene::SceneManager& Scenes() { return *_scenes; }
     engine::physics::PhysicsWorld& Physics() { return *_physics; }
@@ -101,6 +104,8 @@ class GameRuntime {
     std::unique_ptr<engine::navigation::NavigationWorld> _navigation;
     std::shared_ptr<ContextHierarchy> _contexts;
     std::shared_ptr<StartupOutcome> _startup = std::make_shared<StartupOutcome>();
+    engine::rx::DisposablePtr _notifications;
+    std::unique_ptr<engine::render::SystemOverlay> _systemOverlay;
     bool _started = false;
 };
 

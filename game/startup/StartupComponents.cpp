@@ -1,6 +1,7 @@
 #include "game/startup/StartupComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/persistence/signin/AuthenticationView.h"
 #include "game/startup/GameInitializer.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/composition/GameplayContextInstaller.h"
@@ -12,6 +13,7 @@
 #include "game/startup/composition/SceneInstallers.h"
 #include "game/startup/consent/GdprPanelView.h"
 #include "game/startup/context/SceneContext.h"
+#include "game/startup/hud/GameplayHudView.h"
 #include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 
@@ -21,6 +23,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<SceneContext>("SceneContext");
     registry.Register<GameInitializer>("GameInitializer");
     registry.Register<GdprPanelView>("GdprPanelView");
+    registry.Register<AuthenticationView>("AuthenticationView");
     registry.Register<LoadingScreenView>("LoadingScreenView");
     registry.Register<SavegameContextView>("SavegameContextView");
     registry.Register<RootContextInstaller>("RootContextInstaller");
@@ -33,6 +36,7 @@ void RegisterStartupComponents(engine::scene::ComponentRegistry& registry) {
     registry.Register<MainScreenTemplateInstaller>("MainScreenTemplateInstaller");
     registry.Register<GameplayContextInstaller>("GameplayContextInstaller");
     registry.Register<GameplayTemplateInstaller>("GameplayTemplateInstaller");
+    registry.Register<GameplayHudView>("GameplayHudView");
 }
 
 }  // namespace qf

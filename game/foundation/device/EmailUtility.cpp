@@ -41,11 +41,31 @@ std::string EscapeForMailLink(std::string_view text) {
     return result;
 }
 
+// The address keeps what an address holds; whatever could end it and start a header ("?", "&",
+// "#", "%", line breaks) is escaped, so no configured text can add one.
+std::string EscapeAddress(std::string_view address) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr std::string_view Kept = "@!$'*+,;=:";
+    std::string escaped;
+    escaped.reserve(address.size());
+    for (char ch : address) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c) || Kept.find(ch) != std::string_view::npos) {
+            escaped += ch;
+        } else {
+            escaped += '%';
+            escaped += Hex[c >> 4];
+            escaped += Hex[c & 0x0F];
+        }
+    }
+    return escaped;
+}
+
 }  // namespace
 
 void EmailUtility::SendEmail(std::string_view email, std::string_view subject, std::string_view body) {
     std::string link = "mailto:";
-    link += email;
+    link += EscapeAddress(email);
     link += "?subject=";
     link += EscapeForMailLink(subject);
     link += "&body=";

@@ -10,7 +10,7 @@ class EmailUtility {
   public:
     EmailUtility() = delete;
 
-    // The address goes into the link as given; subject and body are escaped.
+    // Subject and body are escaped; so is whatever in the address could start another header.
     static void SendEmail(std::string_view email, std::string_view subject, std::string_view body);
 };
 

@@ -25,6 +25,8 @@
 #include "game/gameplay/enemies/EnemyConfig.h"
 #include "game/gameplay/player/PlayerConfig.h"
 #include "game/services/audio/AudioConfig.h"
+#include "game/services/haptics/VibrationSettings.h"
+#include "game/services/notifications/PushNotificationConfig.h"
 #include "game/startup/config/AppConfig.h"
 #include "game/startup/config/ConfigReader.h"
 
@@ -250,6 +252,79 @@ ConfigInstaller::Binder LoadDebugSavegameConfig(const std::filesystem::path& fil
     return BindAll(DebugSavegameConfig::Load(file, source));
 }
 
+VibrationSettings ReadVibrationSettings(ConfigReader reader) {
+    VibrationSettings settings;
+    const int ios = reader.Int("_vibrationTypeIos");
+    if (ios < 0 || ios > static_cast<int>(VibrationTypeIos::Selection))
+        throw engine::scene::ContentError(
+            reader.Source(), "", "_vibrationTypeIos " + std::to_string(ios) + " is no iOS feedback kind");
+    settings.SetVibrationTypeIos(static_cast<VibrationTypeIos>(ios));
+    const int android = reader.Int("_vibrationTypeAndroid");
+    if (android < 0 || android > static_cast<int>(VibrationTypeAndroid::Tick))
+        throw engine::scene::ContentError(
+            reader.Source(), "",
+            "_vibrationTypeAndroid " + std::to_string(android) + " is no Android effect");
+    settings.SetVibrationTypeAndroid(static_cast<VibrationTypeAndroid>(android));
+    settings.SetVibrateDuration(reader.Int("_vibrateDuration"));
+    settings.SetVibrateAmplitude(reader.Int("_vibrateAmplitude"));
+    reader.Finish();
+    return settings;
+}
+
+ConfigInstaller::Binder LoadVibrationConfig(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    auto selectTile = ReadVibrationSettings(reader.Object("_selectTileVibration"));
+    auto matchTiles = ReadVibrationSettings(reader.Object("_matchTilesVibration"));
+    reader.Finish();
+    return BindAll(std::make_shared<VibrationConfig>(selectTile, matchTiles));
+}
+
+ConfigInstaller::Binder LoadPushNotificationConfig(const std::filesystem::path& file,
+                                                   const std::string& source) {
+    return ReadConfig<PushNotificationConfig>(file, source, [&source](ConfigReader& reader) {
+        PushNotificationConfig::Fields fields;
+        fields.ChannelId = reader.String("_channelId");
+        fields.ChannelName = reader.String("_channelName");
+        fields.ChannelDescription = reader.String("_channelDescription");
+        fields.CategoryIdentifier = reader.String("_categoryIdentifier");
+        fields.ThreadIdentifier = reader.String("_threadIdentifier");
+        fields.SmallIcon = reader.String("_smallIcon");
+        fields.LargeIcon = reader.String("_largeIcon");
+        if (fields.ChannelId.empty())
+            throw engine::scene::ContentError(source, "/_channelId", "must not be empty");
+        auto entries = reader.Objects("_pushNotifications");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ConfigReader& entry = entries[i];
+            const std::string at = "/_pushNotifications/" + std::to_string(i);
+            const int value = entry.Int("_type");
+            const auto type = PushNotificationTypeFromValue(value);
+            if (!type)
+                throw engine::scene::ContentError(source, at + "/_type",
+                                                  std::to_string(value) + " is no notification type");
+            for (const auto& earlier : fields.PushNotifications) {
+                if (earlier.Type == *type)
+                    throw engine::scene::ContentError(source, at + "/_type",
+                                                      std::string(ToString(*type)) + " is listed twice");
+            }
+            NotificationContent content;
+            content.Type = *type;
+            for (ConfigReader& variant : entry.Objects("_textVariants")) {
+                PushNotificationTextVariant text;
+                text.Title = variant.String("_title");
+                text.Text = variant.String("_text");
+                variant.Finish();
+                content.TextVariants.push_back(std::move(text));
+            }
+            if (content.TextVariants.empty())
+                throw engine::scene::ContentError(source, at + "/_textVariants", "needs at least one text");
+            entry.Finish();
+            fields.PushNotifications.push_back(std::move(content));
+        }
+        return fields;
+    });
+}
+
 }  // namespace
 
 void ConfigInstaller::DescribeFields(engine::scene::FieldList<ConfigInstaller>& fields) {
@@ -271,6 +346,8 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"ItemCatalog", LoadItemCatalog},
         {"IgpCatalogue", LoadIgpCatalogue},
         {"DebugSavegameConfig", LoadDebugSavegameConfig},
+        {"VibrationConfig", LoadVibrationConfig},
+        {"PushNotificationConfig", LoadPushNotificationConfig},
     };
     return classes;
 }

@@ -16,6 +16,8 @@
 #include "game/gameplay/player/PlayerView.h"
 #include "game/gameplay/touchcontrol/TouchControlInstaller.h"
 #include "game/gameplay/touchcontrol/TouchControlView.h"
+#include "game/services/settings/SettingsPanelPresenter.h"
+#include "game/startup/hud/GameplayHudPresenter.h"
 #include "game/ui/floatingtext/AnimationProgressModel.h"
 #include "game/ui/floatingtext/FloatingTextSpawner.h"
 #include "game/ui/floatingtext/UiBorderGlowView.h"
@@ -23,13 +25,16 @@
 namespace qf {
 
 void GameplayContextInstaller::DescribeFields(engine::scene::FieldList<GameplayContextInstaller>& fields) {
-    fields.Add("_playerView", &GameplayContextInstaller::_playerView)
+    fields.Add("_gameplayHudView", &GameplayContextInstaller::_gameplayHudView)
+        .Add("_playerView", &GameplayContextInstaller::_playerView)
         .Add("_touchControlView", &GameplayContextInstaller::_touchControlView)
         .Add("_uiBorderGlowView", &GameplayContextInstaller::_uiBorderGlowView)
         .Add("_levelFile", &GameplayContextInstaller::_levelFile);
 }
 
 void GameplayContextInstaller::InstallBindings(engine::di::Container& container) {
+    if (!_gameplayHudView)
+        throw engine::di::ContainerError("GameplayContextInstaller has no _gameplayHudView");
     if (!_playerView) throw engine::di::ContainerError("GameplayContextInstaller has no _playerView");
     if (!_touchControlView)
         throw engine::di::ContainerError("GameplayContextInstaller has no _touchControlView");
@@ -37,6 +42,7 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
         throw engine::di::ContainerError("GameplayContextInstaller has no _uiBorderGlowView");
     CheckLevelHasElevator(Manager(), _levelFile);
 
+    container.Bind<GameplayHudView>().FromInstance(detail::Unowned(*_gameplayHudView));
     container.Bind<PlayerView>().FromInstance(detail::Unowned(*_playerView));
     container.Bind<TouchControlView>().FromInstance(detail::Unowned(*_touchControlView));
     container.Bind<UiBorderGlowView>().FromInstance(detail::Unowned(*_uiBorderGlowView));
@@ -50,10 +56,12 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
     PlayerInstaller().InstallBindings(container);
 
     BindInterfacesAsSingleTo<LevelModel>(container);
+    BindInterfacesAsSingleTo<GameplayHudPresenter>(container);
     BindInterfacesAsSingleTo<GameplayCameraPresenter>(container);
     BindInterfacesAsSingleTo<ElevatorPresenter>(container);
     BindInterfacesAsSingleTo<FloatingTextSpawner>(container);
     BindInterfacesAsSingleTo<AnimationProgressModel>(container);
+    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
 }
 
 }  // namespace qf

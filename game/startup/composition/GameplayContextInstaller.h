@@ -7,6 +7,7 @@
 
 namespace qf {
 
+class GameplayHudView;
 class PlayerView;
 class TouchControlView;
 class UiBorderGlowView;
@@ -15,8 +16,8 @@ class UiBorderGlowView;
 // installers, then the level model, camera, elevator and the screen's feedback. A level without
 // enemies or without an elevator fails here, while the scene loads.
 //
-// Authored fields: "_playerView", "_touchControlView", "_uiBorderGlowView", "_levelFile" (named in
-// the content errors).
+// Authored fields: "_gameplayHudView", "_playerView", "_touchControlView", "_uiBorderGlowView", "_levelFile"
+// (named in the content errors).
 class GameplayContextInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<GameplayContextInstaller>& fields);
@@ -24,6 +25,7 @@ class GameplayContextInstaller final : public MonoInstaller {
     void InstallBindings(engine::di::Container& container) override;
 
   private:
+    engine::scene::Handle<GameplayHudView> _gameplayHudView;
     engine::scene::Handle<PlayerView> _playerView;
     engine::scene::Handle<TouchControlView> _touchControlView;
     engine::scene::Handle<UiBorderGlowView> _uiBorderGlowView;

@@ -31,7 +31,11 @@
 #include "game/gameplay/camera/CameraView.h"
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
+#include "game/persistence/signin/AuthInstaller.h"
 #include "game/services/audio/AudioService.h"
+#include "game/services/haptics/VibrationService.h"
+#include "game/services/messaging/FirebaseCloudMessagingService.h"
+#include "game/services/review/GoogleInAppReview.h"
 #include "game/startup/SceneManagementService.h"
 #include "game/startup/UserInfoService.h"
 #include "game/startup/backend/FirebaseRemoteConfigService.h"
@@ -79,8 +83,10 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<DeviceLocalTimeZone>(container);
     BindInterfacesAsSingleTo<AudioService>(container);
     BindInterfacesAsSingleTo<AdjustService>(container);
+    BindInterfacesAsSingleTo<FirebaseCloudMessagingService>(container);
     BindInterfacesAsSingleTo<FirebaseRemoteConfigService>(container);
     BindInterfacesAsSingleTo<BackButtonService>(container);
+    BindInterfacesAsSingleTo<VibrationService>(container);
     BindInterfacesAsSingleTo<PanelManagementService>(container);
     BindInterfacesAsSingleTo<TimeScaleService>(container);
     BindInterfacesAsSingleTo<PauseService>(container);
@@ -94,10 +100,12 @@ void RootContextInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<MaxInterstitial>(container);
     BindInterfacesAsSingleTo<MaxBanner>(container);
 
+    InAppReviewInstaller().InstallBindings(container);
     SavegameMigrations().InstallBindings(container);
     SavegameServiceInstaller().InstallBindings(container);
     ToasterMessageInstaller().InstallBindings(container);
     DialogsInstaller().InstallBindings(container);
+    AuthInstaller().InstallBindings(container);
     RaycastBlockerInstaller().InstallBindings(container);
     DebugInstaller().InstallBindings(container);
 }

@@ -8,6 +8,7 @@
 #include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/services/audio/AudioPlayer.h"
+#include "game/services/settings/SettingsPanelView.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/blockers/RaycastBlockerView.h"
@@ -35,6 +36,7 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_raycastMaskBlockerView", &RootTemplateInstaller::_raycastMaskBlockerView)
         .Template("_savegameContextView", &RootTemplateInstaller::_savegameContextView)
         .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
+        .Template("_settingsPanelView", &RootTemplateInstaller::_settingsPanelView)
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
         .Template("_debugSavegamePanelView", &RootTemplateInstaller::_debugSavegamePanelView)
         .Template("_debugSavegameItemView", &RootTemplateInstaller::_debugSavegameItemView)
@@ -54,6 +56,7 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
         detail::Unowned(Required(_savegameContextView, "_savegameContextView")));
     container.Bind<LoadingScreenView>().FromInstance(
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
+    BindTemplate<SettingsPanelView>(container, _settingsPanelView);
     BindTemplate<ToasterMessageView>(container, _toasterMessageView);
     BindTemplate<DebugSavegamePanelView>(container, _debugSavegamePanelView);
     BindViewPool<DebugSavegameItemView>(container, _debugSavegameItemView, 0);

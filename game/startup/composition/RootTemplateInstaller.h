@@ -17,14 +17,15 @@ class LoadingScreenView;
 class RaycastBlockerView;
 class RaycastMaskBlockerView;
 class SavegameContextView;
+class SettingsPanelView;
 class ToasterMessageView;
 
 // The templates of the root context: views made on first use, and the two templates that scene
 // switching copies itself (the savegame context and the loading overlay), bound as the templates.
 //
 // Authored fields: "_audioPlayer", "_raycastBlockerView", "_raycastMaskBlockerView",
-// "_savegameContextView", "_loadingScreenView", "_toasterMessageView", "_dialogsView" (templates)
-// and "_adjustSettings" (the attribution settings file under the content folder).
+// "_savegameContextView", "_loadingScreenView", "_settingsPanelView", "_toasterMessageView", "_dialogsView"
+// (templates) and "_adjustSettings" (the attribution settings file under the content folder).
 class RootTemplateInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<RootTemplateInstaller>& fields);
@@ -38,6 +39,7 @@ class RootTemplateInstaller final : public MonoInstaller {
     engine::scene::Handle<RaycastMaskBlockerView> _raycastMaskBlockerView;
     engine::scene::Handle<SavegameContextView> _savegameContextView;
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
+    engine::scene::Handle<SettingsPanelView> _settingsPanelView;
     engine::scene::Handle<ToasterMessageView> _toasterMessageView;
     engine::scene::Handle<DebugSavegamePanelView> _debugSavegamePanelView;
     engine::scene::Handle<DebugSavegameItemView> _debugSavegameItemView;

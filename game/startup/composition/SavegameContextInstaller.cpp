@@ -9,6 +9,7 @@
 #include "game/persistence/PersistenceInstaller.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
+#include "game/services/notifications/PushNotificationScheduler.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
 #include "game/ui/hud/HudPresenters.h"
@@ -40,6 +41,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     EnergyInstaller().InstallBindings(container);
     AnalyticsInstaller().InstallBindings(container);
     PersistenceInstaller().InstallBindings(container);
+    PushNotificationInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
     BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);

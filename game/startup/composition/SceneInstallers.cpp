@@ -4,6 +4,9 @@
 #include "game/analytics/tracking/MainScreenAdsTrackingModel.h"
 #include "game/foundation/container/BindingExtensions.h"
 #include "game/foundation/container/TemplateBindingExtensions.h"
+#include "game/services/rateus/RateUsPanelPresenter.h"
+#include "game/services/rateus/RateUsPanelView.h"
+#include "game/services/settings/SettingsPanelPresenter.h"
 #include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenPresenter.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -38,7 +41,20 @@ void MainScreenContextInstaller::InstallBindings(engine::di::Container& containe
     container.Bind<HudCoinsView>().FromInstance(detail::Unowned(*hud->GetHudCoinsView()));
     BindInterfacesAsSingleTo<MainScreenAdsTrackingModel>(container);
     BindInterfacesAsSingleTo<HudEnergyPresenter>(container);
+    BindInterfacesAsSingleTo<MainScreenSettingsPanelPresenter>(container);
     BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
+    RateUsInstaller().InstallBindings(container);
+}
+
+void MainScreenTemplateInstaller::DescribeFields(
+    engine::scene::FieldList<MainScreenTemplateInstaller>& fields) {
+    fields.Template("_rateUsPanelView", &MainScreenTemplateInstaller::_rateUsPanelView);
+}
+
+void MainScreenTemplateInstaller::InstallBindings(engine::di::Container& container) {
+    if (!_rateUsPanelView)
+        throw engine::di::ContainerError("MainScreenTemplateInstaller has no _rateUsPanelView");
+    BindTemplate<RateUsPanelView>(container, _rateUsPanelView);
 }
 
 }  // namespace qf

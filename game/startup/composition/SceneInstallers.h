@@ -8,6 +8,7 @@
 namespace qf {
 
 class LoadingScreenView;
+class RateUsPanelView;
 class MainScreenHudView;
 
 // The loading scene's context: its own overlay object and presenter, not the root template.
@@ -36,12 +37,17 @@ class MainScreenContextInstaller final : public MonoInstaller {
     engine::scene::Handle<MainScreenHudView> _mainScreenHudView;
 };
 
-// The main scene's installer asset: the rate-us panel template arrives with that panel.
+// The main scene's installer asset: the rate-us panel's template.
+//
+// Authored fields: "_rateUsPanelView".
 class MainScreenTemplateInstaller final : public MonoInstaller {
   public:
-    static void DescribeFields(engine::scene::FieldList<MainScreenTemplateInstaller>&) {}
+    static void DescribeFields(engine::scene::FieldList<MainScreenTemplateInstaller>& fields);
 
-    void InstallBindings(engine::di::Container&) override {}
+    void InstallBindings(engine::di::Container& container) override;
+
+  private:
+    engine::scene::Handle<RateUsPanelView> _rateUsPanelView;
 };
 
 }  // namespace qf

@@ -79,9 +79,20 @@ TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
-    std::vector<std::string> info;
-    for (const auto& option : panel->OptionsOf("Info")) info.push_back(option->Name());
-    EXPECT_THAT(info,
+    // The backend id arrives with the sign-in, after the savegame context built its names: they
+    // show the ids of that moment until "Update Ids" builds them again.
+    const auto infoNames = [&] {
+        std::vector<std::string> names;
+        for (const auto& option : panel->OptionsOf("Info")) names.push_back(option->Name());
+        return names;
+    };
+    const std::vector<std::string> before = infoNames();
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_THAT(before[3], ::testing::StartsWith("FirebaseId: "));
+    ASSERT_TRUE(
+        world.Game().RunUntil([] { return !PreferencesManager::Instance()->FirebaseId().empty(); }, 600));
+    EXPECT_TRUE(panel->Press("Info", "Update Ids"));
+    EXPECT_THAT(infoNames(),
                 ElementsAre("Update Ids", "SavegameId: " + world.Savegames()->Savegame()->Id,
                             "DeviceId: " + engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
                             "FirebaseId: " + PreferencesManager::Instance()->FirebaseId()));

@@ -17,6 +17,8 @@
 #include "game/economy/igp/IgpCatalogue.h"
 #include "game/economy/items/IItemCatalog.h"
 #include "game/services/audio/IAudioConfig.h"
+#include "game/services/haptics/VibrationSettings.h"
+#include "game/services/notifications/IPushNotificationConfig.h"
 #include "game/startup/composition/ConfigInstaller.h"
 #include "game/startup/config/AppConfig.h"
 #include "tests/game/startup/ContentFolder.h"
@@ -28,12 +30,21 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{
-    "config/AppConfig.json",       "config/AdvertisementConfig.json", "config/MaxConfig.json",
-    "config/AnalyticsConfig.json", "config/AudioConfig.json",         "config/EnergyConfig.json",
-    "config/PlayerConfig.json",    "config/CharacterConfig.json",     "config/CameraConfig.json",
-    "config/EnemyConfig.json",     "config/ItemCatalog.json",         "config/IgpCatalogue.json",
-    "config/DebugSavegameConfig.json"};
+const std::vector<std::string> AuthoredList{"config/AppConfig.json",
+                                            "config/AdvertisementConfig.json",
+                                            "config/MaxConfig.json",
+                                            "config/AnalyticsConfig.json",
+                                            "config/AudioConfig.json",
+                                            "config/EnergyConfig.json",
+                                            "config/PlayerConfig.json",
+                                            "config/CharacterConfig.json",
+                                            "config/CameraConfig.json",
+                                            "config/EnemyConfig.json",
+                                            "config/ItemCatalog.json",
+                                            "config/IgpCatalogue.json",
+                                            "config/DebugSavegameConfig.json",
+                                            "config/VibrationConfig.json",
+                                            "config/PushNotificationConfig.json"};
 
 // The authored energy settings with one member replaced or added.
 std::string Energy(const std::string& member, const std::string& value) {
@@ -108,6 +119,13 @@ TEST_P(ConfigInstallerTest, BindsEachConfigurationOnceOrNamesWhatIsWrong) {
         EXPECT_TRUE(max->RewardedAdUnit().Enabled());
         EXPECT_EQ(max->BannerPosition(), engine::services::BannerPosition::BottomCenter);
         EXPECT_NE(container->Resolve<IAudioConfig>()->AudioMixer(), nullptr);
+        EXPECT_EQ(container->Resolve<IVibrationConfig>()->MatchTilesVibration()->VibrateAmplitude(), 180);
+        auto notifications = container->Resolve<IPushNotificationConfig>();
+        EXPECT_EQ(notifications->ChannelId(), "quiet_floors_reminders");
+        for (auto type :
+             {PushNotificationType::Test, PushNotificationType::Inactive1d, PushNotificationType::Inactive3d,
+              PushNotificationType::Inactive7d, PushNotificationType::LivesRefilled})
+            EXPECT_FALSE(notifications->GetNotificationContent(type).Title.empty()) << ToString(type);
     } else {
         try {
             installer.InstallBindings(*container);
@@ -222,7 +240,34 @@ INSTANTIATE_TEST_SUITE_P(
                    AuthoredList,
                    {{"config/MaxConfig.json", MaxConfigWith(R"("_bannerPosition": "Sideways")")}},
                    "/_bannerPosition: is no banner position",
-                   0}),
+                   0},
+        ConfigCase{
+            "vibrationPresetMember",
+            AuthoredList,
+            {{"config/VibrationConfig.json",
+              R"({"_selectTileVibration": {"_vibrationTypeIos": 0, "_vibrationTypeAndroid": 0, "_vibrateDuration": 4},
+                         "_matchTilesVibration": {}})"}},
+            "config/VibrationConfig.json: /_selectTileVibration/_vibrateAmplitude: is missing",
+            0},
+        ConfigCase{
+            "notificationTypeTwice",
+            AuthoredList,
+            {{"config/PushNotificationConfig.json",
+              R"({"_channelId": "c", "_channelName": "", "_channelDescription": "", "_categoryIdentifier": "",
+                         "_threadIdentifier": "", "_smallIcon": "", "_largeIcon": "", "_pushNotifications": [
+                         {"_type": 100, "_textVariants": [{"_title": "a", "_text": "b"}]},
+                         {"_type": 100, "_textVariants": [{"_title": "a", "_text": "b"}]}]})"}},
+            "/_pushNotifications/1/_type: Inactive1d is listed twice",
+            0},
+        ConfigCase{
+            "notificationUnknownType",
+            AuthoredList,
+            {{"config/PushNotificationConfig.json",
+              R"({"_channelId": "c", "_channelName": "", "_channelDescription": "", "_categoryIdentifier": "",
+                         "_threadIdentifier": "", "_smallIcon": "", "_largeIcon": "", "_pushNotifications": [
+                         {"_type": 7, "_textVariants": []}]})"}},
+            "/_pushNotifications/0/_type: 7 is no notification type",
+            0}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 class FakePlatform : public IPlatformProvider {

@@ -113,16 +113,19 @@ TEST_F(StartupTest, ASecondStartNeverShowsTheConsentPanel) {
     EXPECT_LT(world.RecordedStartUpTimes()[1], 1.0);
 }
 
-TEST_F(StartupTest, TheIdTextOfALaterStartShowsTheSavegameId) {
+TEST_F(StartupTest, TheIdTextOfALaterStartShowsTheSavegameIdAndTheSignedInUsersId) {
     GameWorld world(GameWorld::WithConsent());
     world.Boot();
     ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
     const std::string savegameId = PreferencesManager::Instance()->UserId();
+    // The first start signed the player in.
+    const std::string userId = PreferencesManager::Instance()->FirebaseId();
+    EXPECT_FALSE(userId.empty());
     world.Shutdown();
     world.Boot().RunFrames(1);
     auto* idText = world.Scenes().Find("StartCanvas/IdText");
     ASSERT_NE(idText, nullptr);
-    EXPECT_EQ(idText->GetComponent<engine::ui::Text>()->GetText(), savegameId + " / ");
+    EXPECT_EQ(idText->GetComponent<engine::ui::Text>()->GetText(), savegameId + " / " + userId);
 }
 
 TEST_F(StartupTest, AnUnavailableBackendIsLoggedOnceWithItsStatusAndTheMainSceneIsStillReached) {

@@ -101,7 +101,7 @@ class EmailUtilityTest : public ::testing::Test {
     std::vector<std::string> _opened;
 };
 
-TEST_F(EmailUtilityTest, SubjectAndBodyAreEscapedAndTheAddressIsNot) {
+TEST_F(EmailUtilityTest, SubjectAndBodyAreEscapedAndAnAddressKeepsItsOwnCharacters) {
     const struct {
         const char* subject;
         const char* body;
@@ -122,6 +122,13 @@ TEST_F(EmailUtilityTest, SubjectAndBodyAreEscapedAndTheAddressIsNot) {
                                          c.escapedSubject + "&body=" + c.escapedBody))
             << c.subject;
     }
+}
+
+TEST_F(EmailUtilityTest, AnAddressCannotAddAHeaderOfItsOwn) {
+    EmailUtility::SendEmail("help@example.com?bcc=spy@example.com&x=1#f\n%", "s", "b");
+    EXPECT_THAT(
+        _opened,
+        ElementsAre("mailto:help@example.com%3Fbcc=spy@example.com%26x=1%23f%0A%25?subject=s&body=b"));
 }
 
 }  // namespace
