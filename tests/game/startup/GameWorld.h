@@ -13,6 +13,7 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Scene.h"
@@ -119,6 +120,7 @@ class GameWorld {
         engine::device::DataFolder::SetBackendOverride(BackendPath());
         engine::device::PreferenceStore::ConfigureInstance(DataPath());
         engine::device::DeviceInfo::ConfigureInstance(DataPath());
+        engine::device::LocalNotificationCentre::ConfigureInstance(DataPath());
         engine::services::LocalSecrets::SetInstance({});
         engine::services::Services::Reset();
         if (options.backend) {
