@@ -8,6 +8,7 @@
 #include "game/debug/cheats/CrashlyticsCheatContainer.h"
 #include "game/debug/cheats/PreferencesCheatContainer.h"
 #include "game/debug/cheats/TimeCheatContainer.h"
+#include "game/debug/cheats/VibrationCheatContainer.h"
 #endif
 
 namespace qf {
@@ -19,6 +20,7 @@ void DebugInstaller::InstallBindings(engine::di::Container& container) {
     BindCheatContainer<CrashlyticsCheatContainer>(container);
     BindCheatContainer<PreferencesCheatContainer>(container);
     BindCheatContainer<TimeCheatContainer>(container);
+    BindCheatContainer<VibrationCheatContainer>(container);
 #endif
 }
 
