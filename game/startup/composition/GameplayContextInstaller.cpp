@@ -22,6 +22,10 @@
 #include "game/ui/floatingtext/FloatingTextSpawner.h"
 #include "game/ui/floatingtext/UiBorderGlowView.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/GamePlayCheatContainer.h"
+#endif
+
 namespace qf {
 
 void GameplayContextInstaller::DescribeFields(engine::scene::FieldList<GameplayContextInstaller>& fields) {
@@ -62,6 +66,9 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
     BindInterfacesAsSingleTo<FloatingTextSpawner>(container);
     BindInterfacesAsSingleTo<AnimationProgressModel>(container);
     BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<GamePlayCheatContainer>(container);
+#endif
 }
 
 }  // namespace qf

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "engine/device/Clipboard.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/ForcedCrash.h"
+#include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Journal.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/ui/Image.h"
 #include "game/ads/CheatVideoAdState.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/max/IMaxBanner.h"
@@ -23,7 +26,11 @@
 #include "game/economy/currencies/ICurrenciesPersistence.h"
 #include "game/economy/energy/IDiscountedEnergyModel.h"
 #include "game/economy/energy/IEnergyModel.h"
+#include "game/foundation/time/ITimeProvider.h"
+#include "game/gameplay/touchcontrol/TouchControlView.h"
 #include "game/persistence/savegame/Savegame.h"
+#include "game/services/notifications/IPushNotificationStorage.h"
+#include "game/startup/hud/GameplayHudView.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
 
@@ -74,8 +81,9 @@ class CheatScenarioTest : public ::testing::Test {
 
 TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
     ASSERT_NE(panel, nullptr) << "a development build starts the panel";
-    EXPECT_THAT(panel->Categories(), ElementsAre("Ads", "Crashlytics", "Game", "Graphics", "Info",
-                                                 "Player Prefs", "Savegame", "Time"));
+    EXPECT_THAT(panel->Categories(),
+                ElementsAre("Ads", "Crashlytics", "Game", "Graphics", "Info", "Player Prefs",
+                            "Push Notifications", "Savegame", "Time", "Vibration"));
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
@@ -247,6 +255,56 @@ TEST_F(CheatScenarioTest, TheBannerShowsAndHidesAndAPinnedAdStateOverridesBothUn
     EXPECT_TRUE(panel->SetValue("Ads", "VideoAdState", static_cast<int>(CheatVideoAdState::Default)));
     EXPECT_EQ(ads->RewardedAdState()->Value(), VideoAdState::Available) << "the real state again";
     EXPECT_EQ(ads->InterstitialState()->Value(), VideoAdState::Available);
+}
+
+TEST_F(CheatScenarioTest, TheTestNotificationIsPlannedFiveSecondsAheadAndShowsThen) {
+    auto storage = world.SavegameContainer()->Resolve<IPushNotificationStorage>();
+    const auto now = world.Game().RootContainer()->Resolve<ITimeProvider>()->UtcNow().ToLocalTime();
+    EXPECT_TRUE(panel->Press("Push Notifications", "ScheduleTestNotificationIn5Seconds"));
+    const auto fireTime = storage->GetCachedNotificationFireTime(PushNotificationType::Test);
+    ASSERT_TRUE(fireTime);
+    EXPECT_NEAR((*fireTime - now).TotalSeconds(), 5.0, 0.1);
+    auto& centre = engine::device::LocalNotificationCentre::Instance();
+    const auto pending = centre.Pending();
+    const bool planned = std::any_of(pending.begin(), pending.end(), [](const auto& entry) {
+        return entry.second.Title == "Test Title" && entry.second.Text == "Test Content" &&
+               entry.second.IntentData.empty();
+    });
+    EXPECT_TRUE(planned);
+    ASSERT_TRUE(world.Game().RunUntil(
+        [&] {
+            const auto shown = centre.Displayed();
+            return std::any_of(shown.begin(), shown.end(),
+                               [](const auto& intent) { return intent.Title == "Test Title"; });
+        },
+        6 * 60));
+}
+
+TEST_F(CheatScenarioTest, TheLevelHidesAndShowsItsHudAndJoystickAndTakesItsCategoryAlongWhenItEnds) {
+    EXPECT_EQ(panel->Find("GamePlay", "HideUI"), nullptr) << "not on the main screen";
+    world.SceneService()->SwitchToGameplayScene();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Gameplay));
+    auto level = world.SceneContainer(SceneIndex::Gameplay);
+    auto& hud = level->Resolve<GameplayHudView>()->GetGameObject();
+    auto joystick = level->Resolve<TouchControlView>();
+    // The base and the knob; the touch area stays as it is.
+    const auto joystickAlphas = [&] {
+        return std::vector<float>{joystick->Base().GetComponent<engine::ui::Image>()->GetColor().a,
+                                  joystick->Knob().GetComponent<engine::ui::Image>()->GetColor().a};
+    };
+    ASSERT_TRUE(hud.ActiveSelf());
+
+    EXPECT_TRUE(panel->Press("GamePlay", "HideUI"));
+    EXPECT_FALSE(hud.ActiveSelf());
+    EXPECT_THAT(joystickAlphas(), ::testing::Each(0.0f));
+    world.Game().RunFrames(2);
+    EXPECT_TRUE(panel->Press("GamePlay", "HideUI"));
+    EXPECT_TRUE(hud.ActiveSelf()) << "a second press brings both back";
+    EXPECT_THAT(joystickAlphas(), ::testing::Each(1.0f));
+
+    world.SceneService()->SwitchToMainScene();
+    ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
+    EXPECT_EQ(panel->Find("GamePlay", "HideUI"), nullptr) << "gone with the level";
 }
 
 TEST(DebugPanelStartTest, TheDevelopmentBuildStartsThePanelBeforeTheConsentPanelWaitsAndEndsItWithTheGame) {
