@@ -16,6 +16,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/LocalNotifications.h"
 #include "engine/device/PreferenceStore.h"
+#include "engine/render/StoreConfirmationDialog.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSecrets.h"
 #include "engine/services/Services.h"
@@ -25,6 +26,7 @@
 #include "game/foundation/logging/ILogger.h"
 #include "game/foundation/logging/Logger.h"
 #include "game/persistence/savegame/SavegameConstants.h"
+#include "game/shop/purchase/StorePurchaseService.h"
 #include "game/startup/GameRuntime.h"
 
 namespace {
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
         engine::services::Services::UseLocal(engine::device::DataFolder::BackendPath(),
                                              engine::device::DeviceInfo::Instance().DeviceUniqueIdentifier(),
                                              [&loop] { return loop.UtcNow(); });
+        engine::services::Services::SetStoreDefaultPrices(qf::ReadDefaultStorePrices(contentRoot));
+        // Headless runs answer the store's confirm step from its script.
+        if (engine::render::Window* window = game.Render().GetWindow()) {
+            engine::services::Services::Store()->SetConfirmation(
+                std::make_shared<engine::render::StoreConfirmationDialog>(window->Handle()));
+        }
 
         // Windowed, the game-services sign-in asks the player; headless it follows the backend script.
         engine::services::SignInPrompt signInPrompt;

@@ -12,6 +12,7 @@
 #include "engine/services/LocalInAppReview.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalSocialSdk.h"
+#include "engine/services/LocalStore.h"
 
 namespace engine::services {
 
@@ -28,6 +29,8 @@ struct Choice {
     std::shared_ptr<IInAppReview> inAppReview;
     std::shared_ptr<IGameServices> gameServices;
     std::shared_ptr<IAdNetwork> adNetwork;
+    std::shared_ptr<IStore> store;
+    nlohmann::json storePrices = nlohmann::json::object();
 
     std::filesystem::path Folder() { return folder ? *folder : device::DataFolder::BackendPath(); }
     std::string DeviceId() {
@@ -63,6 +66,7 @@ void Services::UseLocal(const std::filesystem::path& folder, std::string deviceI
     });
     choice.gameServices.reset();
     choice.adNetwork.reset();
+    choice.store.reset();
 }
 
 std::shared_ptr<IBackend> Services::Backend() {
@@ -126,6 +130,14 @@ std::shared_ptr<IAdNetwork> Services::AdNetwork() {
     return choice.adNetwork;
 }
 
+std::shared_ptr<IStore> Services::Store() {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    if (!choice.store)
+        choice.store = LocalStore::InFolder(choice.Folder(), choice.storePrices, choice.Clock());
+    return choice.store;
+}
+
 void Services::SetBackend(std::shared_ptr<IBackend> backend) {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -150,6 +162,18 @@ void Services::SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork) {
     choice.adNetwork = std::move(adNetwork);
 }
 
+void Services::SetStore(std::shared_ptr<IStore> store) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.store = std::move(store);
+}
+
+void Services::SetStoreDefaultPrices(nlohmann::json prices) {
+    auto& choice = Shared();
+    std::lock_guard lock(choice.mutex);
+    choice.storePrices = std::move(prices);
+}
+
 void Services::Reset() {
     auto& choice = Shared();
     std::lock_guard lock(choice.mutex);
@@ -163,6 +187,8 @@ void Services::Reset() {
     device::Vibrator::SetJournal({});
     choice.gameServices.reset();
     choice.adNetwork.reset();
+    choice.store.reset();
+    choice.storePrices = nlohmann::json::object();
 }
 
 }  // namespace engine::services

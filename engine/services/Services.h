@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/IAdNetwork.h"
 #include "engine/services/IAttribution.h"
 #include "engine/services/IBackend.h"
 #include "engine/services/IInAppReview.h"
 #include "engine/services/IGameServices.h"
 #include "engine/services/ISocialSdk.h"
+#include "engine/services/IStore.h"
 #include "engine/services/Journal.h"
 
 namespace engine::services {
@@ -31,6 +34,7 @@ class Services {
     // Leaves its sign-in codes in the local backend's database.
     static std::shared_ptr<IGameServices> GameServices();
     static std::shared_ptr<IAdNetwork> AdNetwork();
+    static std::shared_ptr<IStore> Store();
 
     static void SetBackend(std::shared_ptr<IBackend> backend);
     static void SetAttribution(std::shared_ptr<IAttribution> attribution);
@@ -38,6 +42,9 @@ class Services {
     static void SetInAppReview(std::shared_ptr<IInAppReview> inAppReview);
     static void SetGameServices(std::shared_ptr<IGameServices> gameServices);
     static void SetAdNetwork(std::shared_ptr<IAdNetwork> adNetwork);
+    static void SetStore(std::shared_ptr<IStore> store);
+    // The price table the local store writes when its folder has none; kept across UseLocal.
+    static void SetStoreDefaultPrices(nlohmann::json prices);
 
     // Forgets every choice; the next use makes the defaults again.
     static void Reset();

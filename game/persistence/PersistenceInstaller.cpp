@@ -6,6 +6,8 @@
 #include "game/persistence/analytics/AnalyticsPersistence.h"
 #include "game/persistence/flags/FlagsPersistence.h"
 #include "game/persistence/interstitial/InterstitialPersistence.h"
+#include "game/shop/persistence/IapPersistence.h"
+#include "game/shop/persistence/ProgressionOfferPersistence.h"
 
 namespace qf {
 
@@ -14,6 +16,8 @@ void PersistenceInstaller::InstallBindings(engine::di::Container& container) {
     BindInterfacesAsSingleTo<FlagsPersistence>(container);
     BindInterfacesAsSingleTo<AnalyticsPersistence>(container);
     BindInterfacesAsSingleTo<CurrenciesPersistence>(container);
+    BindInterfacesAsSingleTo<IapPersistence>(container);
+    BindInterfacesAsSingleTo<ProgressionOfferPersistence>(container);
     BindInterfacesAsSingleTo<InterstitialPersistence>(container);
 }
 

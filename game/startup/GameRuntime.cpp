@@ -29,6 +29,7 @@
 #include "game/gameplay/GameplayComponents.h"
 #include "game/services/PlayerServicesComponents.h"
 #include "game/services/audio/AudioComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/startup/ISceneManagementService.h"
 #include "game/startup/StartupComponents.h"
 #include "game/startup/context/SceneContext.h"
@@ -54,6 +55,7 @@ void RegisterComponents(engine::scene::ComponentRegistry& registry) {
     RegisterPlayerServicesComponents(registry);
     RegisterUiFrameworkComponents(registry);
     RegisterWidgetComponents(&registry);
+    RegisterShopComponents(registry);
     RegisterStartupComponents(registry);
     engine::physics::RegisterPhysicsComponents(registry);
     engine::anim::RegisterAnimComponents(registry);

@@ -27,6 +27,7 @@
 #include "game/services/audio/AudioConfig.h"
 #include "game/services/haptics/VibrationSettings.h"
 #include "game/services/notifications/PushNotificationConfig.h"
+#include "game/shop/catalogue/IapCatalogue.h"
 #include "game/startup/config/AppConfig.h"
 #include "game/startup/config/ConfigReader.h"
 
@@ -200,6 +201,95 @@ ConfigInstaller::Binder LoadIgpCatalogue(const std::filesystem::path& file, cons
     return BindAll(std::make_shared<IgpCatalogue>(std::move(packages)));
 }
 
+// The shop catalogue, checked whole: an error names the entry and what is wrong, so a broken
+// catalogue stops the start instead of failing later inside the shop.
+class IapCatalogueReader {
+  public:
+    IapDefinitionData::Fields Read(ConfigReader& entry) {
+        IapDefinitionData::Fields fields;
+        fields.Id = entry.Int("_id");
+        if (!_ids.insert(fields.Id).second)
+            entry.Fail("_id", "repeats the id " + std::to_string(fields.Id) + " of an earlier package");
+        fields.StoreId = entry.String("_storeId");
+        if (fields.StoreId.empty()) entry.Fail("_storeId", "must not be empty");
+        if (!_storeIds.insert(fields.StoreId).second)
+            entry.Fail("_storeId", "repeats the store id \"" + fields.StoreId + "\" of an earlier package");
+        const int productType = entry.Int("_productType");
+        if (productType < 0 || productType > static_cast<int>(IapProductType::Subscription))
+            entry.Fail("_productType", "is no product type (0 consumable, 1 non-consumable, 2 subscription)");
+        fields.ProductType = static_cast<IapProductType>(productType);
+        const int iapType = entry.Int("_iapType");
+        if (iapType < 0 || iapType > static_cast<int>(IapType::PermanentMatchBarExtension))
+            entry.Fail("_iapType",
+                       "is no package type (0 coins, 1 bundle, 2 progression, 3 match-bar extension)");
+        fields.IapType = static_cast<IapType>(iapType);
+        fields.RemoveAds = entry.Bool("_removeAds");
+        fields.NameTerm = entry.String("_nameTerm");
+        fields.Payouts = ReadItems(entry, "_payouts", true);
+        std::set<int> payoutIds;
+        for (std::size_t i = 0; i < fields.Payouts->size(); ++i) {
+            if (!payoutIds.insert((*fields.Payouts)[i].Id()).second)
+                entry.Fail("_payouts/" + std::to_string(i), "repeats an item of an earlier payout");
+        }
+        return fields;
+    }
+
+    static BundleOfferBannerType ReadBanner(ConfigReader& entry) {
+        const int banner = entry.Int("_bannerType");
+        if (banner < 0 || banner > static_cast<int>(BundleOfferBannerType::Popular))
+            entry.Fail("_bannerType", "is no banner (0 none, 1 best value, 2 popular)");
+        return static_cast<BundleOfferBannerType>(banner);
+    }
+
+  private:
+    std::set<int> _ids;
+    std::set<std::string> _storeIds;
+};
+
+ConfigInstaller::Binder LoadIapCatalogue(const std::filesystem::path& file, const std::string& source) {
+    const nlohmann::json document = ConfigReader::ReadFile(file, source);
+    ConfigReader reader(document, source);
+    IapCatalogueReader read;
+    const int nextItemId = reader.Int("_nextItemId");
+    DefinitionList<CoinIapPackageDefinitionData> coins;
+    for (ConfigReader& entry : reader.Objects("_coinPackages")) {
+        auto fields = read.Read(entry);
+        coins.push_back(std::make_shared<CoinIapPackageDefinitionData>(
+            std::move(fields), entry.Bool("_visibleInMinimizedShop")));
+        entry.Finish();
+    }
+    DefinitionList<BundleOfferDefinitionData> bundles;
+    for (ConfigReader& entry : reader.Objects("_bundleOffers")) {
+        auto fields = read.Read(entry);
+        const auto banner = IapCatalogueReader::ReadBanner(entry);
+        bundles.push_back(
+            std::make_shared<BundleOfferDefinitionData>(std::move(fields), banner, entry.Int("_priority")));
+        entry.Finish();
+    }
+    DefinitionList<ProgressionOfferDefinitionData> progression;
+    for (ConfigReader& entry : reader.Objects("_progressionOffers")) {
+        auto fields = read.Read(entry);
+        const auto banner = IapCatalogueReader::ReadBanner(entry);
+        progression.push_back(std::make_shared<ProgressionOfferDefinitionData>(std::move(fields), banner,
+                                                                               entry.Int("_priority")));
+        entry.Finish();
+    }
+    DefinitionList<IapDefinitionData> others;
+    auto otherEntries = reader.Objects("_otherOffers");
+    for (ConfigReader& entry : otherEntries) {
+        auto fields = read.Read(entry);
+        // The shop model builds only match-bar extension offers from this list.
+        if (fields.IapType != IapType::PermanentMatchBarExtension)
+            entry.Fail("_iapType", "must be 3 (match-bar extension) in the other offers");
+        others.push_back(std::make_shared<IapDefinitionData>(std::move(fields)));
+        entry.Finish();
+    }
+    if (others.empty()) reader.Fail("_otherOffers", "must hold the match-bar extension offer");
+    reader.Finish();
+    return BindAll(std::make_shared<IapCatalogue>(nextItemId, std::move(coins), std::move(bundles),
+                                                  std::move(progression), std::move(others)));
+}
+
 ConfigInstaller::Binder LoadAudioConfig(const std::filesystem::path& file, const std::string&) {
     return BindAll(AudioConfig::Load(file));
 }
@@ -348,6 +438,7 @@ const std::vector<ConfigInstaller::ConfigClass>& ConfigInstaller::ConfigClasses(
         {"DebugSavegameConfig", LoadDebugSavegameConfig},
         {"VibrationConfig", LoadVibrationConfig},
         {"PushNotificationConfig", LoadPushNotificationConfig},
+        {"IapCatalogue", LoadIapCatalogue},
     };
     return classes;
 }

@@ -9,6 +9,9 @@
 #include "game/foundation/container/TemplateBindingExtensions.h"
 #include "game/services/audio/AudioPlayer.h"
 #include "game/services/settings/SettingsPanelView.h"
+#include "game/shop/ShopPanelView.h"
+#include "game/shop/panels/ShopPanelViews.h"
+#include "game/shop/panels/ShopViews.h"
 #include "game/startup/composition/SavegameContextView.h"
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/blockers/RaycastBlockerView.h"
@@ -38,6 +41,14 @@ void RootTemplateInstaller::DescribeFields(engine::scene::FieldList<RootTemplate
         .Template("_loadingScreenView", &RootTemplateInstaller::_loadingScreenView)
         .Template("_settingsPanelView", &RootTemplateInstaller::_settingsPanelView)
         .Template("_toasterMessageView", &RootTemplateInstaller::_toasterMessageView)
+        .Template("_shopPanelView", &RootTemplateInstaller::_shopPanelView)
+        .Template("_shopBundleIapPackageView", &RootTemplateInstaller::_shopBundleIapPackageView)
+        .Template("_shopCoinIapPackageView", &RootTemplateInstaller::_shopCoinIapPackageView)
+        .Template("_shopIgpPackageView", &RootTemplateInstaller::_shopIgpPackageView)
+        .Template("_purchaseCompletedPanelView", &RootTemplateInstaller::_purchaseCompletedPanelView)
+        .Template("_shopEnergyPanelView", &RootTemplateInstaller::_shopEnergyPanelView)
+        .Template("_progressionOfferPanelView", &RootTemplateInstaller::_progressionOfferPanelView)
+        .Template("_bundleOfferPanelView", &RootTemplateInstaller::_bundleOfferPanelView)
         .Template("_debugSavegamePanelView", &RootTemplateInstaller::_debugSavegamePanelView)
         .Template("_debugSavegameItemView", &RootTemplateInstaller::_debugSavegameItemView)
         .Template("_dialogsView", &RootTemplateInstaller::_dialogsView);
@@ -58,6 +69,14 @@ void RootTemplateInstaller::InstallBindings(engine::di::Container& container) {
         detail::Unowned(Required(_loadingScreenView, "_loadingScreenView")));
     BindTemplate<SettingsPanelView>(container, _settingsPanelView);
     BindTemplate<ToasterMessageView>(container, _toasterMessageView);
+    BindTemplate<ShopPanelView>(container, _shopPanelView);
+    BindViewPool<ShopBundleIapPackageView>(container, _shopBundleIapPackageView, 0);
+    BindViewPool<ShopCoinIapPackageView>(container, _shopCoinIapPackageView, 0);
+    BindViewPool<ShopIgpPackageView>(container, _shopIgpPackageView, 0);
+    BindTemplate<PurchaseCompletedPanelView>(container, _purchaseCompletedPanelView);
+    BindTemplate<ShopEnergyPanelView>(container, _shopEnergyPanelView);
+    BindTemplate<ProgressionOfferPanelView>(container, _progressionOfferPanelView);
+    BindTemplate<BundleOfferPanelView>(container, _bundleOfferPanelView);
     BindTemplate<DebugSavegamePanelView>(container, _debugSavegamePanelView);
     BindViewPool<DebugSavegameItemView>(container, _debugSavegameItemView, 0);
     BindViewPool<DialogsView>(container, _dialogsView, 0);

@@ -19,13 +19,25 @@ class RaycastMaskBlockerView;
 class SavegameContextView;
 class SettingsPanelView;
 class ToasterMessageView;
+class ShopPanelView;
+class ShopBundleIapPackageView;
+class ShopCoinIapPackageView;
+class ShopIgpPackageView;
+class PurchaseCompletedPanelView;
+class ShopEnergyPanelView;
+class ProgressionOfferPanelView;
+class BundleOfferPanelView;
 
 // The templates of the root context: views made on first use, and the two templates that scene
 // switching copies itself (the savegame context and the loading overlay), bound as the templates.
 //
 // Authored fields: "_audioPlayer", "_raycastBlockerView", "_raycastMaskBlockerView",
-// "_savegameContextView", "_loadingScreenView", "_settingsPanelView", "_toasterMessageView", "_dialogsView"
-// (templates) and "_adjustSettings" (the attribution settings file under the content folder).
+// "_savegameContextView", "_loadingScreenView", "_settingsPanelView", "_toasterMessageView", the
+// shop's panels and list items ("_shopPanelView", "_shopBundleIapPackageView",
+// "_shopCoinIapPackageView", "_shopIgpPackageView", "_purchaseCompletedPanelView",
+// "_shopEnergyPanelView", "_progressionOfferPanelView", "_bundleOfferPanelView"),
+// "_debugSavegamePanelView", "_debugSavegameItemView", "_dialogsView" (templates) and
+// "_adjustSettings" (the attribution settings file under the content folder).
 class RootTemplateInstaller final : public MonoInstaller {
   public:
     static void DescribeFields(engine::scene::FieldList<RootTemplateInstaller>& fields);
@@ -41,6 +53,14 @@ class RootTemplateInstaller final : public MonoInstaller {
     engine::scene::Handle<LoadingScreenView> _loadingScreenView;
     engine::scene::Handle<SettingsPanelView> _settingsPanelView;
     engine::scene::Handle<ToasterMessageView> _toasterMessageView;
+    engine::scene::Handle<ShopPanelView> _shopPanelView;
+    engine::scene::Handle<ShopBundleIapPackageView> _shopBundleIapPackageView;
+    engine::scene::Handle<ShopCoinIapPackageView> _shopCoinIapPackageView;
+    engine::scene::Handle<ShopIgpPackageView> _shopIgpPackageView;
+    engine::scene::Handle<PurchaseCompletedPanelView> _purchaseCompletedPanelView;
+    engine::scene::Handle<ShopEnergyPanelView> _shopEnergyPanelView;
+    engine::scene::Handle<ProgressionOfferPanelView> _progressionOfferPanelView;
+    engine::scene::Handle<BundleOfferPanelView> _bundleOfferPanelView;
     engine::scene::Handle<DebugSavegamePanelView> _debugSavegamePanelView;
     engine::scene::Handle<DebugSavegameItemView> _debugSavegameItemView;
     engine::scene::Handle<DialogsView> _dialogsView;

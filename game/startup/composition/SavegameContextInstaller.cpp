@@ -10,9 +10,9 @@
 #include "game/persistence/savegame/Savegame.h"
 #include "game/persistence/savegame/SavegameMetadataUpdater.h"
 #include "game/services/notifications/PushNotificationScheduler.h"
+#include "game/shop/ShopInstaller.h"
 #include "game/ui/buttons/RewardedAdButtonPresenter.h"
 #include "game/ui/hud/HudModels.h"
-#include "game/ui/hud/HudPresenters.h"
 
 #ifdef QF_DEVELOPMENT_BUILD
 #include "game/debug/cheats/GameCheatContainer.h"
@@ -45,7 +45,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
     PushNotificationInstaller().InstallBindings(container);
     ItemsInstaller().InstallBindings(container);
     DelayedHudModelInstaller().InstallBindings(container);
-    BindInterfacesAsSingleTo<HudCoinPresenter::Factory>(container);
+    ShopInstaller().InstallBindings(container);
 #ifdef QF_DEVELOPMENT_BUILD
     BindCheatContainer<GameCheatContainer>(container);
     BindCheatContainer<GraphicsCheatContainer>(container);

@@ -7,6 +7,8 @@
 #include "game/services/rateus/RateUsPanelPresenter.h"
 #include "game/services/rateus/RateUsPanelView.h"
 #include "game/services/settings/SettingsPanelPresenter.h"
+#include "game/shop/daily/ShopDailyRewards.h"
+#include "game/shop/panels/ShopViews.h"
 #include "game/startup/hud/MainScreenHud.h"
 #include "game/startup/scenes/LoadingScreenPresenter.h"
 #include "game/startup/scenes/LoadingScreenView.h"
@@ -41,6 +43,8 @@ void MainScreenContextInstaller::InstallBindings(engine::di::Container& containe
     container.Bind<HudCoinsView>().FromInstance(detail::Unowned(*hud->GetHudCoinsView()));
     BindInterfacesAsSingleTo<MainScreenAdsTrackingModel>(container);
     BindInterfacesAsSingleTo<HudEnergyPresenter>(container);
+    BindInterfacesAsSingleTo<ShopDailyRewardsModel>(container);
+    BindInterfacesAsSingleTo<ShopDailyRewardsPresenter::Factory>(container);
     BindInterfacesAsSingleTo<MainScreenSettingsPanelPresenter>(container);
     BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
     RateUsInstaller().InstallBindings(container);

@@ -30,21 +30,15 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::SizeIs;
 
-const std::vector<std::string> AuthoredList{"config/AppConfig.json",
-                                            "config/AdvertisementConfig.json",
-                                            "config/MaxConfig.json",
-                                            "config/AnalyticsConfig.json",
-                                            "config/AudioConfig.json",
-                                            "config/EnergyConfig.json",
-                                            "config/PlayerConfig.json",
-                                            "config/CharacterConfig.json",
-                                            "config/CameraConfig.json",
-                                            "config/EnemyConfig.json",
-                                            "config/ItemCatalog.json",
-                                            "config/IgpCatalogue.json",
-                                            "config/DebugSavegameConfig.json",
-                                            "config/VibrationConfig.json",
-                                            "config/PushNotificationConfig.json"};
+const std::vector<std::string> AuthoredList{
+    "config/AppConfig.json",       "config/AdvertisementConfig.json",
+    "config/MaxConfig.json",       "config/AnalyticsConfig.json",
+    "config/AudioConfig.json",     "config/EnergyConfig.json",
+    "config/PlayerConfig.json",    "config/CharacterConfig.json",
+    "config/CameraConfig.json",    "config/EnemyConfig.json",
+    "config/ItemCatalog.json",     "config/IapCatalogue.json",
+    "config/IgpCatalogue.json",    "config/DebugSavegameConfig.json",
+    "config/VibrationConfig.json", "config/PushNotificationConfig.json"};
 
 // The authored energy settings with one member replaced or added.
 std::string Energy(const std::string& member, const std::string& value) {
@@ -66,6 +60,14 @@ std::string MaxConfigWith(const std::string& member) {
     auto document = nlohmann::ordered_json::parse(file);
     auto replacement = nlohmann::ordered_json::parse("{" + member + "}");
     for (auto& [key, value] : replacement.items()) document[key] = value;
+    return document.dump();
+}
+
+// The authored shop catalogue with one pointer's value replaced ("/_coinPackages/1/_storeId").
+std::string IapCatalogueWith(const std::string& pointer, const std::string& value) {
+    std::ifstream file(AuthoredContent() / "config/IapCatalogue.json");
+    auto document = nlohmann::ordered_json::parse(file);
+    document[nlohmann::ordered_json::json_pointer(pointer)] = nlohmann::ordered_json::parse(value);
     return document.dump();
 }
 
@@ -220,6 +222,41 @@ INSTANTIATE_TEST_SUITE_P(
                                  "_discountedEnergyType": 1}, "_rewardIcon": ""})")}},
             "config/ItemCatalog.json: /_itemsCatalog/0/_item/_itemType: is no item type",
             0},
+        ConfigCase{
+            "iapStoreIdTwice",
+            AuthoredList,
+            {{"config/IapCatalogue.json",
+              IapCatalogueWith("/_bundleOffers/0/_storeId", R"("qf.coins.500")")}},
+            "config/IapCatalogue.json: /_bundleOffers/0/_storeId: repeats the store id \"qf.coins.500\"",
+            0},
+        ConfigCase{"iapIdTwice",
+                   AuthoredList,
+                   {{"config/IapCatalogue.json", IapCatalogueWith("/_otherOffers/0/_id", "1")}},
+                   "config/IapCatalogue.json: /_otherOffers/0/_id: repeats the id 1 of an earlier package",
+                   0},
+        ConfigCase{
+            "iapPayoutItemTwice",
+            AuthoredList,
+            {{"config/IapCatalogue.json",
+              IapCatalogueWith("/_bundleOffers/1/_payouts",
+                               R"([{"_item": 1, "_amount": 5}, {"_item": 1, "_amount": 6}])")}},
+            "config/IapCatalogue.json: /_bundleOffers/1/_payouts/1: repeats an item of an earlier payout",
+            0},
+        ConfigCase{"iapNoMatchBarOffer",
+                   AuthoredList,
+                   {{"config/IapCatalogue.json", IapCatalogueWith("/_otherOffers", "[]")}},
+                   "config/IapCatalogue.json: /_otherOffers: must hold the match-bar extension offer",
+                   0},
+        ConfigCase{"iapOtherOfferOfAnotherType",
+                   AuthoredList,
+                   {{"config/IapCatalogue.json", IapCatalogueWith("/_otherOffers/0/_iapType", "1")}},
+                   "config/IapCatalogue.json: /_otherOffers/0/_iapType: must be 3 (match-bar extension)",
+                   0},
+        ConfigCase{"iapStoreIdEmpty",
+                   AuthoredList,
+                   {{"config/IapCatalogue.json", IapCatalogueWith("/_coinPackages/2/_storeId", R"("")")}},
+                   "config/IapCatalogue.json: /_coinPackages/2/_storeId: must not be empty",
+                   0},
         ConfigCase{"notJson", AuthoredList, {{"config/AdvertisementConfig.json", "{"}}, "no valid JSON", 0},
         ConfigCase{"retryTooShort",
                    AuthoredList,
