@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/debugpanel/DebugPanel.h"
@@ -30,7 +31,10 @@
 #include "game/gameplay/touchcontrol/TouchControlView.h"
 #include "game/persistence/savegame/Savegame.h"
 #include "game/services/notifications/IPushNotificationStorage.h"
+#include "game/shop/ShopModel.h"
+#include "game/shop/panels/ShopPanelViews.h"
 #include "game/startup/hud/GameplayHudView.h"
+#include "game/ui/panels/IPanelManagementService.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
 
@@ -79,11 +83,11 @@ class CheatScenarioTest : public ::testing::Test {
     std::shared_ptr<DebugPanel> panel;
 };
 
-TEST_F(CheatScenarioTest, TheRootAndSavegameContextsFillTheirCategories) {
+TEST_F(CheatScenarioTest, TheRootSavegameAndMainScreenContextsFillTheirCategories) {
     ASSERT_NE(panel, nullptr) << "a development build starts the panel";
     EXPECT_THAT(panel->Categories(),
-                ElementsAre("Ads", "Crashlytics", "Game", "Graphics", "Info", "Player Prefs",
-                            "Push Notifications", "Savegame", "Time", "Vibration"));
+                ElementsAre("Ads", "Crashlytics", DebugPanel::DefaultCategory, "Game", "Graphics", "Info",
+                            "Player Prefs", "Push Notifications", "Savegame", "Time", "Vibration"));
     std::vector<std::string> crashlytics;
     for (const auto& option : panel->OptionsOf("Crashlytics")) crashlytics.push_back(option->Name());
     EXPECT_THAT(crashlytics, ElementsAre("Log Error", "_crashCategory", "Crash"));
@@ -305,6 +309,24 @@ TEST_F(CheatScenarioTest, TheLevelHidesAndShowsItsHudAndJoystickAndTakesItsCateg
     world.SceneService()->SwitchToMainScene();
     ASSERT_TRUE(world.RunUntilSettled(SceneIndex::Main));
     EXPECT_EQ(panel->Find("GamePlay", "HideUI"), nullptr) << "gone with the level";
+}
+
+TEST_F(CheatScenarioTest, TheMainScreenStartsTheFirstProgressionOfferAndOpensItsPanel) {
+    auto offers = world.SavegameContainer()->Resolve<IShopModel>()->ProgressionOfferPackages();
+    ASSERT_FALSE(offers.empty());
+    std::vector<std::type_index> opened;
+    auto panels = world.Game().RootContainer()->Resolve<IPanelManagementService>();
+    auto listening =
+        panels->OnOpened()->Subscribe([&](const std::type_index& view) { opened.push_back(view); });
+    ASSERT_NE(panel->Find(DebugPanel::DefaultCategory, "StartAndShowFirstProgressOffer"), nullptr)
+        << "the one option without a category";
+    world.Game().RunFrames(600);
+    EXPECT_TRUE(panel->Press(DebugPanel::DefaultCategory, "StartAndShowFirstProgressOffer"));
+    EXPECT_NEAR(offers.front()->SecondsLeft()->Value(), offers.front()->Duration().TotalSeconds(), 1.0)
+        << "the offer's day starts now";
+    ASSERT_TRUE(world.Game().RunUntil([&] { return !opened.empty(); }, 120));
+    EXPECT_EQ(opened.back(), std::type_index(typeid(ProgressionOfferPanelView)));
+    listening->Dispose();
 }
 
 TEST(DebugPanelStartTest, TheDevelopmentBuildStartsThePanelBeforeTheConsentPanelWaitsAndEndsItWithTheGame) {
