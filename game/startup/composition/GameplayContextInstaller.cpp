@@ -61,11 +61,11 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
 
     BindInterfacesAsSingleTo<LevelModel>(container);
     BindInterfacesAsSingleTo<GameplayHudPresenter>(container);
+    BindInterfacesAsSingleTo<AnimationProgressModel>(container);
+    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
     BindInterfacesAsSingleTo<GameplayCameraPresenter>(container);
     BindInterfacesAsSingleTo<ElevatorPresenter>(container);
     BindInterfacesAsSingleTo<FloatingTextSpawner>(container);
-    BindInterfacesAsSingleTo<AnimationProgressModel>(container);
-    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
 #ifdef QF_DEVELOPMENT_BUILD
     BindCheatContainer<GamePlayCheatContainer>(container);
 #endif
