@@ -518,4 +518,44 @@ TEST_F(EndToEndTest, APurchaseGrantedBeforeAKillIsConfirmedAtTheNextStartAndNeve
     EXPECT_EQ(store["confirmed"].size(), 1u);
 }
 
+// The scheduled-notification list as the device preferences hold it.
+nlohmann::json ScheduledNotifications(const nlohmann::json& preferences) {
+    const auto strings = preferences.value("string", nlohmann::json::object());
+    return nlohmann::json::parse(strings.value("PushNotifications.ScheduledNotifcations", "null"));
+}
+
+TEST_F(EndToEndTest, LeavingPlansTheRemindersAndOneDueWhileClosedShowsAtTheNextStart) {
+    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}, "TZ=UTC").exitCode, 0);
+    auto list = ScheduledNotifications(Preferences());
+    ASSERT_TRUE(list.is_array()) << Preferences().dump();
+    ASSERT_EQ(list.size(), 3u) << "full lives: the three inactivity reminders only";
+    for (const auto& record : list) {
+        EXPECT_TRUE(record["NotificationId"].is_string());
+        EXPECT_THAT(record["FireTime"].get<std::string>(), HasSubstr("T18:30:00+00:00"));
+    }
+
+    // Three lives, and the first reminder already due: as if the player came back days later.
+    auto savegame = Savegame();
+    savegame["Data"]["Energy"]["CurrentAmount"] = 3;
+    savegame["Data"]["Energy"]["RefillStartedUtc"] = IsoUtc(std::chrono::system_clock::now());
+    WriteText(Data() / "savegame.json", savegame.dump());
+    auto schedule = nlohmann::json::parse(ReadText(Data() / "notifications.json").value());
+    ASSERT_EQ(schedule["scheduled"].size(), 3u);
+    schedule["scheduled"][0]["fireTime"] = "2020-01-01T18:30:00+00:00";
+    const std::string title = schedule["scheduled"][0]["title"];
+    WriteText(Data() / "notifications.json", schedule.dump());
+
+    const GameRun run = Game({"--frames", "60"}, "TZ=UTC");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Notification " + schedule["scheduled"][0]["id"].dump() +
+                                      " on quiet_floors_reminders: " + title));
+    list = ScheduledNotifications(Preferences());
+    ASSERT_EQ(list.size(), 4u) << "missing lives add the lives reminder";
+    int lives = 0;
+    for (const auto& record : list) lives += record["NotificationType"] == 200 ? 1 : 0;
+    EXPECT_EQ(lives, 1);
+    const auto pending = nlohmann::json::parse(ReadText(Data() / "notifications.json").value())["scheduled"];
+    EXPECT_EQ(pending.size(), 4u) << "each type has one pending notification";
+}
+
 }  // namespace
