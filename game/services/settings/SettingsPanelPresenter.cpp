@@ -5,6 +5,7 @@
 
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/UrlOpener.h"
+#include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/foundation/device/EmailUtility.h"
 #include "game/foundation/scopes/DisposerExtensions.h"
 #include "game/ui/formatting/LocalizedTerms.h"
@@ -55,6 +56,12 @@ void SettingsPanelPresenter::InitializeView() {
         }));
     disposer.Add(
         view.SupportButton().OnButtonClicked()->Subscribe([this](const engine::rx::Unit&) { SendEmail(); }));
+    if (_environmentProvider->IsDebugBuild()) {
+        // The settings panel comes back when the debug savegame panel closes.
+        disposer.Add(view.DebugSavegameButton().OnButtonClicked()->Subscribe([this](const engine::rx::Unit&) {
+            PanelManagementService().OpenAndReturn<DebugSavegamePanelView>();
+        }));
+    }
     _authenticationPresenter = _authenticationPresenterFactory->Create(
         engine::scene::Handle<AuthenticationView>(view.AuthenticationView()), Disposer());
 }

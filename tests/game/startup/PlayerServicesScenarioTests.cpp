@@ -14,6 +14,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/services/LocalInAppReview.h"
+#include "game/debug/savegames/DebugSavegameViews.h"
 #include "game/persistence/flags/IFlagsPersistence.h"
 #include "game/persistence/signin/IAuthenticationService.h"
 #include "game/services/rateus/RateUsModel.h"
@@ -69,6 +70,23 @@ class PlayerServicesTest : public ::testing::Test {
     AppLogCapture log;
     GameWorld world{GameWorld::WithConsent()};
 };
+
+TEST_F(PlayerServicesTest, TheDebugButtonOpensTheDebugSavegamePanelAndClosingItBringsTheSettingsBack) {
+    StartAtMain();
+    OpenMainSettings();
+    ASSERT_NE(Panel(), nullptr);
+    Press(PathOf(Panel()->DebugSavegameButton().GetGameObject()));
+    world.Game().RunFrames(kPanelFrames);
+    auto* debugPanel = world.Game().Scenes().FindObjectOfType<DebugSavegamePanelView>(true);
+    ASSERT_NE(debugPanel, nullptr) << "made on first use";
+    EXPECT_TRUE(debugPanel->Visible());
+    EXPECT_FALSE(Panel()->Visible()) << "the settings panel makes way";
+
+    world.Game().RootContainer()->Resolve<IPanelManagementService>()->Close<DebugSavegamePanelView>();
+    world.Game().RunFrames(kPanelFrames);
+    EXPECT_FALSE(debugPanel->Visible());
+    EXPECT_TRUE(Panel()->Visible()) << "and comes back";
+}
 
 TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARestart) {
     StartAtMain();
