@@ -71,6 +71,8 @@ class PlayerServicesTest : public ::testing::Test {
     GameWorld world{GameWorld::WithConsent()};
 };
 
+// Release builds hide the button.
+#ifdef QF_DEVELOPMENT_BUILD
 TEST_F(PlayerServicesTest, TheDebugButtonOpensTheDebugSavegamePanelAndClosingItBringsTheSettingsBack) {
     StartAtMain();
     OpenMainSettings();
@@ -87,6 +89,7 @@ TEST_F(PlayerServicesTest, TheDebugButtonOpensTheDebugSavegamePanelAndClosingItB
     EXPECT_FALSE(debugPanel->Visible());
     EXPECT_TRUE(Panel()->Visible()) << "and comes back";
 }
+#endif
 
 TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARestart) {
     StartAtMain();
