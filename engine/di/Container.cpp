@@ -121,6 +121,15 @@ std::vector<Container::Resolved> Container::ResolveAllRaw(const detail::TypeKey&
     return all;
 }
 
+std::vector<Container::BoundContract> Container::BoundContracts() const {
+    std::vector<BoundContract> contracts;
+    for (const auto& binding : _bindings) {
+        for (const detail::Binding::Contract& contract : binding->contracts)
+            contracts.push_back({contract.type, binding->concreteType});
+    }
+    return contracts;
+}
+
 bool Container::HasBindingRaw(const detail::TypeKey& contract) const {
     for (const Container* container = this; container; container = container->_parent.get()) {
         if (container->_contracts.count(contract)) return true;

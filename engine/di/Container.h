@@ -140,6 +140,15 @@ class Container : public std::enable_shared_from_this<Container> {
         return detail::Construct<T>(state);
     }
 
+    // One contract of one binding made in this container (its parents' are not listed), and the
+    // class the binding builds or was given.
+    struct BoundContract {
+        std::type_index contract;
+        std::type_index concrete;
+    };
+    // In binding order; a binding with several contracts lists each of them.
+    std::vector<BoundContract> BoundContracts() const;
+
     // Bound here or in a parent, whatever the conditions.
     template <class T>
     bool HasBinding() const {

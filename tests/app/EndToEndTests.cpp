@@ -485,6 +485,45 @@ TEST_F(EndToEndTest, AutoplayThatCannotClearTheLevelSaysWhyAndExitsNonZero) {
     EXPECT_TRUE(ClearedLevelLines(run.output).empty());
 }
 
+TEST_F(EndToEndTest, APurchaseGrantedBeforeAKillIsConfirmedAtTheNextStartAndNeverGrantedTwice) {
+    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}).exitCode, 0);
+    const auto fresh = Savegame()["Data"]["Iaps"];
+    EXPECT_EQ(fresh["ProgressionOffers"]["8"]["State"], 1) << fresh.dump();
+    EXPECT_TRUE(fresh["PurchasedIapIdToAmount"].empty());
+    ASSERT_TRUE(ReadText(Backend() / "store_prices.json").has_value());
+
+    // The store charged for a coin package; the game is killed as it tells the store it granted it.
+    WriteText(Backend() / "store.json",
+              R"({"pending": [{"storeId": "qf.coins.500", "transactionId": "local.e2e"}], "confirmed": []})");
+    WriteText(Backend() / "script.json", R"({"store": {"killOnConfirm": true}})");
+    const auto purchaseCount = [this] { return Savegame()["Data"]["Iaps"]["PurchasedIapIdToAmount"]; };
+    const auto coins = [this] { return Savegame()["Data"]["Currencies"]["Currencies"]["0"]; };
+    const auto iapTransactions = [this] {
+        std::size_t count = 0;
+        for (const auto& event : AnalyticsEvents("economy_transaction")) {
+            for (const auto& parameter : event["parameters"])
+                if (parameter["name"] == "source" && parameter["value"] == "IapPurchase") ++count;
+        }
+        return count;
+    };
+    const GameRun killed = Game({"--frames", "120"});
+    EXPECT_NE(killed.exitCode, 0) << killed.output;
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(purchaseCount()["1"], 1);
+    EXPECT_EQ(iapTransactions(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(*ReadText(Backend() / "store.json"))["pending"].size(), 1u);
+
+    fs::remove(Backend() / "script.json");
+    const GameRun again = Game({"--frames", "120"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(coins(), 500);
+    EXPECT_EQ(purchaseCount()["1"], 1);
+    EXPECT_EQ(iapTransactions(), 1u);
+    const auto store = nlohmann::json::parse(*ReadText(Backend() / "store.json"));
+    EXPECT_TRUE(store["pending"].empty());
+    EXPECT_EQ(store["confirmed"].size(), 1u);
+}
+
 // The scheduled-notification list as the device preferences hold it.
 nlohmann::json ScheduledNotifications(const nlohmann::json& preferences) {
     const auto strings = preferences.value("string", nlohmann::json::object());
@@ -526,42 +565,3 @@ TEST_F(EndToEndTest, LeavingPlansTheRemindersAndOneDueWhileClosedShowsAtTheNextS
 }
 
 }  // namespace
-
-TEST_F(EndToEndTest, APurchaseGrantedBeforeAKillIsConfirmedAtTheNextStartAndNeverGrantedTwice) {
-    ASSERT_EQ(Game({"--frames", "120", "--autoplay"}).exitCode, 0);
-    const auto fresh = Savegame()["Data"]["Iaps"];
-    EXPECT_EQ(fresh["ProgressionOffers"]["8"]["State"], 1) << fresh.dump();
-    EXPECT_TRUE(fresh["PurchasedIapIdToAmount"].empty());
-    ASSERT_TRUE(ReadText(Backend() / "store_prices.json").has_value());
-
-    // The store charged for a coin package; the game is killed as it tells the store it granted it.
-    WriteText(Backend() / "store.json",
-              R"({"pending": [{"storeId": "qf.coins.500", "transactionId": "local.e2e"}], "confirmed": []})");
-    WriteText(Backend() / "script.json", R"({"store": {"killOnConfirm": true}})");
-    const auto purchaseCount = [this] { return Savegame()["Data"]["Iaps"]["PurchasedIapIdToAmount"]; };
-    const auto coins = [this] { return Savegame()["Data"]["Currencies"]["Currencies"]["0"]; };
-    const auto iapTransactions = [this] {
-        std::size_t count = 0;
-        for (const auto& event : AnalyticsEvents("economy_transaction")) {
-            for (const auto& parameter : event["parameters"])
-                if (parameter["name"] == "source" && parameter["value"] == "IapPurchase") ++count;
-        }
-        return count;
-    };
-    const GameRun killed = Game({"--frames", "120"});
-    EXPECT_NE(killed.exitCode, 0) << killed.output;
-    EXPECT_EQ(coins(), 500);
-    EXPECT_EQ(purchaseCount()["1"], 1);
-    EXPECT_EQ(iapTransactions(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(*ReadText(Backend() / "store.json"))["pending"].size(), 1u);
-
-    fs::remove(Backend() / "script.json");
-    const GameRun again = Game({"--frames", "120"});
-    ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_EQ(coins(), 500);
-    EXPECT_EQ(purchaseCount()["1"], 1);
-    EXPECT_EQ(iapTransactions(), 1u);
-    const auto store = nlohmann::json::parse(*ReadText(Backend() / "store.json"));
-    EXPECT_TRUE(store["pending"].empty());
-    EXPECT_EQ(store["confirmed"].size(), 1u);
-}

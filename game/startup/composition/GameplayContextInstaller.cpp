@@ -22,6 +22,10 @@
 #include "game/ui/floatingtext/FloatingTextSpawner.h"
 #include "game/ui/floatingtext/UiBorderGlowView.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/GamePlayCheatContainer.h"
+#endif
+
 namespace qf {
 
 void GameplayContextInstaller::DescribeFields(engine::scene::FieldList<GameplayContextInstaller>& fields) {
@@ -57,11 +61,14 @@ void GameplayContextInstaller::InstallBindings(engine::di::Container& container)
 
     BindInterfacesAsSingleTo<LevelModel>(container);
     BindInterfacesAsSingleTo<GameplayHudPresenter>(container);
+    BindInterfacesAsSingleTo<AnimationProgressModel>(container);
+    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
     BindInterfacesAsSingleTo<GameplayCameraPresenter>(container);
     BindInterfacesAsSingleTo<ElevatorPresenter>(container);
     BindInterfacesAsSingleTo<FloatingTextSpawner>(container);
-    BindInterfacesAsSingleTo<AnimationProgressModel>(container);
-    BindInterfacesAsSingleTo<GamePlaySettingsPanelPresenter>(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<GamePlayCheatContainer>(container);
+#endif
 }
 
 }  // namespace qf

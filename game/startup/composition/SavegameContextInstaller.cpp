@@ -20,6 +20,7 @@
 #include "game/debug/cheats/GameCheatContainer.h"
 #include "game/debug/cheats/GraphicsCheatContainer.h"
 #include "game/debug/cheats/InfoCheatContainer.h"
+#include "game/debug/cheats/PushNotificationCheatContainer.h"
 #endif
 
 namespace qf {
@@ -52,6 +53,7 @@ void SavegameContextInstaller::InstallBindings(engine::di::Container& container)
 #ifdef QF_DEVELOPMENT_BUILD
     BindCheatContainer<GameCheatContainer>(container);
     BindCheatContainer<GraphicsCheatContainer>(container);
+    BindCheatContainer<PushNotificationCheatContainer>(container);
     BindCheatContainer<InfoCheatContainer>(container);
 #endif
 }

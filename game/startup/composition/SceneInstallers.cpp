@@ -14,6 +14,10 @@
 #include "game/startup/scenes/LoadingScreenView.h"
 #include "game/ui/hud/HudPresenters.h"
 
+#ifdef QF_DEVELOPMENT_BUILD
+#include "game/debug/cheats/MainScreenCheatContainer.h"
+#endif
+
 namespace qf {
 
 void LoadingScreenContext::DescribeFields(engine::scene::FieldList<LoadingScreenContext>& fields) {
@@ -48,6 +52,9 @@ void MainScreenContextInstaller::InstallBindings(engine::di::Container& containe
     BindInterfacesAsSingleTo<MainScreenSettingsPanelPresenter>(container);
     BindInterfacesAsSingleTo<MainScreenHudPresenter>(container);
     RateUsInstaller().InstallBindings(container);
+#ifdef QF_DEVELOPMENT_BUILD
+    BindCheatContainer<MainScreenCheatContainer>(container);
+#endif
 }
 
 void MainScreenTemplateInstaller::DescribeFields(

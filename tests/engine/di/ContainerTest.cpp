@@ -169,6 +169,22 @@ class UsesDep {
     std::shared_ptr<IDep> dep;
 };
 
+TEST(Container, ListsTheContractsOfItsOwnBindingsInOrder) {
+    auto parent = Container::Create();
+    parent->Bind<OtherFoo>().ToSelf();
+    auto child = parent->CreateSubContainer();
+    child->BindInterfacesTo<FooBar>().AsSingle();
+    child->Bind<IFoo>().FromInstance(std::make_shared<OtherFoo>());
+    const auto listed = child->BoundContracts();
+    ASSERT_EQ(listed.size(), 3u) << "the parent's binding is not the child's";
+    EXPECT_EQ(listed[0].contract, typeid(IFoo));
+    EXPECT_EQ(listed[0].concrete, typeid(FooBar));
+    EXPECT_EQ(listed[1].contract, typeid(IBar));
+    EXPECT_EQ(listed[1].concrete, typeid(FooBar));
+    EXPECT_EQ(listed[2].contract, typeid(IFoo));
+    EXPECT_EQ(listed[2].concrete, typeid(OtherFoo));
+}
+
 TEST(ContainerParent, MissesGoUpTheChainAndNearestBindingWins) {
     auto root = Container::Create();
     auto child = root->CreateSubContainer();

@@ -14,6 +14,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/VirtualClock.h"
 #include "game/debug/cheats/GraphicsCheatContainer.h"
+#include "game/debug/cheats/MainScreenCheatContainer.h"
 #include "tests/support/RecordingLogger.h"
 
 namespace qf {
@@ -44,6 +45,53 @@ class SampleCheats final : public CheatContainer {
             "Value", [this] { return value; }, [this](int next) { value = next; });
         members.UncategorisedMethod("Loose", [] {});
     }
+};
+
+class OfferlessShop : public IShopModel {
+  public:
+    const std::shared_ptr<engine::rx::ReactiveProperty<bool>>& Expanded() const override { return expanded; }
+    const std::vector<std::shared_ptr<ICoinIapPackageModel>>& CoinIapPackages() const override {
+        return coins;
+    }
+    const std::vector<std::shared_ptr<IBundleIapPackageModel>>& BundleIapPackages() const override {
+        return bundles;
+    }
+    const std::vector<std::shared_ptr<IProgressionOfferModel>>& ProgressionOfferPackages() const override {
+        return progression;
+    }
+    const std::vector<std::shared_ptr<IGenericOfferModel>>& OtherOffers() const override { return others; }
+    const std::map<IapType, std::vector<std::shared_ptr<IOfferPackageModel>>>& OffersByType() const override {
+        return byType;
+    }
+
+    std::shared_ptr<engine::rx::ReactiveProperty<bool>> expanded =
+        std::make_shared<engine::rx::ReactiveProperty<bool>>(false);
+    std::vector<std::shared_ptr<ICoinIapPackageModel>> coins;
+    std::vector<std::shared_ptr<IBundleIapPackageModel>> bundles;
+    std::vector<std::shared_ptr<IProgressionOfferModel>> progression;
+    std::vector<std::shared_ptr<IGenericOfferModel>> others;
+    std::map<IapType, std::vector<std::shared_ptr<IOfferPackageModel>>> byType;
+};
+
+class CountingPanels : public IPanelManagementService {
+  public:
+    void Open(std::type_index) override { ++opened; }
+    void Close(std::type_index) override {}
+    void OpenAndReturn(std::type_index) override { ++opened; }
+    void Register(IPanelPresenter&, IDisposer&) override {}
+    const PanelEvents& OnBeforeClose() const override { return events; }
+    const PanelEvents& OnBeforeOpen() const override { return events; }
+    const PanelEvents& OnClosed() const override { return events; }
+    const PanelEvents& OnOpened() const override { return events; }
+    engine::rx::ReadOnlyReactiveProperty<bool> AnyPanelsOpen() const override { return anyOpen; }
+    void ClearPanelStack() override {}
+    void CloseAllPanels() override {}
+    void CloseAllPanelsAndOpen(std::type_index) override { ++opened; }
+
+    int opened = 0;
+    PanelEvents events = std::make_shared<engine::rx::Subject<std::type_index>>();
+    std::shared_ptr<engine::rx::ReactiveProperty<bool>> anyOpen =
+        std::make_shared<engine::rx::ReactiveProperty<bool>>(false);
 };
 
 class CheatContainerTest : public ::testing::Test {
@@ -140,6 +188,18 @@ TEST_F(CheatContainerTest, AnOptionWithNothingToActOnLogsInsteadOfThrowing) {
     ASSERT_EQ(logger->Entries().size(), 1u);
     EXPECT_EQ(logger->Entries().front().Kind, LogKind::Error);
     graphics.Dispose();
+
+    // A shop without a progression offer: nothing to start, nothing opened.
+    auto shop = std::make_shared<OfferlessShop>();
+    auto panels = std::make_shared<CountingPanels>();
+    MainScreenCheatContainer mainScreen(panels, shop, logger);
+    mainScreen.Initialize();
+    EXPECT_NO_THROW(
+        panel->Press(engine::debugpanel::DebugPanel::DefaultCategory, "StartAndShowFirstProgressOffer"));
+    EXPECT_EQ(panels->opened, 0);
+    ASSERT_EQ(logger->Entries().size(), 2u);
+    EXPECT_EQ(logger->Entries().back().Kind, LogKind::Error);
+    mainScreen.Dispose();
 }
 
 }  // namespace

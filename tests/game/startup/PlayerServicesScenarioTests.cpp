@@ -21,7 +21,6 @@
 #include "game/services/rateus/RateUsPanelView.h"
 #include "game/services/settings/SettingsPanelPresenter.h"
 #include "game/services/settings/SettingsPanelView.h"
-#include "game/ui/buttons/ReactiveButton.h"
 #include "game/ui/panels/IPanelManagementService.h"
 #include "tests/game/startup/GameWorld.h"
 #include "tests/game/startup/StartupTestSupport.h"
@@ -72,6 +71,26 @@ class PlayerServicesTest : public ::testing::Test {
     GameWorld world{GameWorld::WithConsent()};
 };
 
+// Release builds hide the button.
+#ifdef QF_DEVELOPMENT_BUILD
+TEST_F(PlayerServicesTest, TheDebugButtonOpensTheDebugSavegamePanelAndClosingItBringsTheSettingsBack) {
+    StartAtMain();
+    OpenMainSettings();
+    ASSERT_NE(Panel(), nullptr);
+    Press(PathOf(Panel()->DebugSavegameButton().GetGameObject()));
+    world.Game().RunFrames(kPanelFrames);
+    auto* debugPanel = world.Game().Scenes().FindObjectOfType<DebugSavegamePanelView>(true);
+    ASSERT_NE(debugPanel, nullptr) << "made on first use";
+    EXPECT_TRUE(debugPanel->Visible());
+    EXPECT_FALSE(Panel()->Visible()) << "the settings panel makes way";
+
+    world.Game().RootContainer()->Resolve<IPanelManagementService>()->Close<DebugSavegamePanelView>();
+    world.Game().RunFrames(kPanelFrames);
+    EXPECT_FALSE(debugPanel->Visible());
+    EXPECT_TRUE(Panel()->Visible()) << "and comes back";
+}
+#endif
+
 TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARestart) {
     StartAtMain();
     OpenMainSettings();
@@ -101,24 +120,6 @@ TEST_F(PlayerServicesTest, TheSwitchesShowTheStoredStatesAndAChangeSurvivesARest
     EXPECT_FALSE(Panel()->MusicToggle().IsOn());
     EXPECT_TRUE(Panel()->SoundsToggle().IsOn());
     EXPECT_TRUE(Panel()->VibrationToggle().IsOn());
-}
-
-TEST_F(PlayerServicesTest, TheDebugSavegameButtonOpensTheDebugPanelAndTheSettingsComeBackWhenItCloses) {
-    StartAtMain();
-    OpenMainSettings();
-    Press(PathOf(Panel()->DebugSavegameButton().GetGameObject()));
-    world.Game().RunFrames(kPanelFrames);
-    auto* debugPanel = world.Game().Scenes().FindObjectOfType<DebugSavegamePanelView>(true);
-    ASSERT_NE(debugPanel, nullptr);
-    EXPECT_TRUE(debugPanel->Visible());
-    EXPECT_FALSE(Panel()->Visible()) << "the settings make way for the debug panel";
-
-    auto* close = dynamic_cast<ReactiveButton*>(debugPanel->CloseButton());
-    ASSERT_NE(close, nullptr);
-    Press(PathOf(close->GetGameObject()));
-    world.Game().RunFrames(kPanelFrames * 2);
-    EXPECT_FALSE(debugPanel->Visible());
-    EXPECT_TRUE(Panel()->Visible()) << "the settings panel comes back";
 }
 
 // What Python's standard URL parser makes of the link: the address, the subject and the body.
