@@ -181,7 +181,7 @@ TEST_F(DebugPanelFrameTest, TheDebugKeyOpensAndClosesTheProcessWidePanel) {
 
 TEST_F(DebugPanelFrameTest, TheCornerButtonOpensThePanelAndHoldsThePointerForImGui) {
     loop.Run(2);
-    const ImVec2 corner(ImGui::GetIO().DisplaySize.x - 30, 20);
+    const ImVec2 corner(30, ImGui::GetIO().DisplaySize.y - 20);
     PointerAt(corner, false);
     loop.Run(2);
     EXPECT_TRUE(runtime.Gui().WantsPointer()) << "the game must not take a press on the debug button";
@@ -191,7 +191,7 @@ TEST_F(DebugPanelFrameTest, TheCornerButtonOpensThePanelAndHoldsThePointerForImG
     loop.Run(1);
     EXPECT_TRUE(panel->IsOpen());
 
-    PointerAt(ImVec2(ImGui::GetIO().DisplaySize.x / 2, ImGui::GetIO().DisplaySize.y - 5), false);
+    PointerAt(ImVec2(ImGui::GetIO().DisplaySize.x - 5, ImGui::GetIO().DisplaySize.y - 5), false);
     loop.Run(2);
     EXPECT_FALSE(runtime.Gui().WantsPointer()) << "outside the panel the pointer is the game's";
 }
