@@ -20,6 +20,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/services/Journal.h"
 #include "engine/services/LocalAdNetwork.h"
+#include "engine/services/SqliteStore.h"
 #include "engine/ui/Image.h"
 #include "game/ads/CheatVideoAdState.h"
 #include "game/ads/IAdService.h"
@@ -31,7 +32,9 @@
 #include "game/economy/energy/IEnergyModel.h"
 #include "game/foundation/time/ITimeProvider.h"
 #include "game/gameplay/touchcontrol/TouchControlView.h"
+#include "game/persistence/cloud/ICloudSaveService.h"
 #include "game/persistence/savegame/Savegame.h"
+#include "game/persistence/signin/IAuthenticationService.h"
 #include "game/services/haptics/VibrationService.h"
 #include "game/services/notifications/IPushNotificationStorage.h"
 #include "game/shop/ShopModel.h"
@@ -163,6 +166,28 @@ TEST_F(CheatScenarioTest, EveryCheatDoesWhatItSays) {
     };
     const std::string savegameId = world.Savegames()->Savegame()->Id;
     std::size_t adCalls = 0;
+    auto cloud = world.Game().RootContainer()->Resolve<ICloudSaveService>();
+    const auto signedIn = [&] {
+        return world.Game().RootContainer()->Resolve<IAuthenticationService>()->IsAuthenticated()->Value();
+    };
+    // The record's savegame text as the cloud service reads it.
+    const auto cloudText = [&]() -> std::string {
+        auto read = cloud->RetrieveCloudSaveJson({});
+        EXPECT_TRUE(world.Game().RunUntil([&] { return read.IsCompleted(); }, 120));
+        if (!read.IsCompletedSuccessfully()) return "the read failed";
+        return read.Result().value_or("no record");
+    };
+    const auto cloudBackups = [&] {
+        std::size_t count = 0;
+        auto store = engine::services::SqliteStore::InFolder(world.BackendPath());
+        store->Read([&](engine::services::SqliteStore& db) {
+            auto select = db.Prepare("SELECT path FROM nodes WHERE path LIKE '%/Backups/%'");
+            while (select.Step()) ++count;
+        });
+        return count;
+    };
+    std::size_t backupsBefore = 0;
+    std::size_t errorsBefore = 0;
     std::vector<Case> cases{
         {"Crashlytics", "Log Error", [&] { EXPECT_TRUE(panel->Press("Crashlytics", "Log Error")); },
          [&] {
@@ -188,6 +213,42 @@ TEST_F(CheatScenarioTest, EveryCheatDoesWhatItSays) {
          [&] { EXPECT_TRUE(panel->Press("Savegame", "CopySavegameToClipboard")); },
          [&] {
              EXPECT_EQ(engine::device::Clipboard::GetText(), world.Savegames()->GetSavegameJsonString());
+         }},
+        {"Savegame", "CloudSaveStore",
+         [&] {
+             ASSERT_TRUE(world.Game().RunUntil([&] { return signedIn(); }, 600))
+                 << "the first start signs in";
+             EXPECT_TRUE(panel->Press("Savegame", "CloudSaveStore"));
+         },
+         [&] { EXPECT_EQ(cloudText(), world.Savegames()->GetSavegameJsonString()); }},
+        {"Savegame", "RetrieveCloudSaveMetadata",
+         [&] {
+             errorsBefore = log.Of(LogKind::Error).size();
+             EXPECT_TRUE(panel->Press("Savegame", "RetrieveCloudSaveMetadata"));
+         },
+         [&] {
+             world.Game().RunFrames(30);
+             EXPECT_EQ(log.Of(LogKind::Error).size(), errorsBefore) << "read and ignored";
+         }},
+        {"Savegame", "BackUpSavegameToCloud",
+         [&] {
+             backupsBefore = cloudBackups();
+             EXPECT_TRUE(panel->Press("Savegame", "BackUpSavegameToCloud"));
+         },
+         [&] {
+             ASSERT_TRUE(world.Game().RunUntil([&] { return cloudBackups() == backupsBefore + 1; }, 120));
+         }},
+        {"Savegame", "CloudSaveLoad",
+         [&] {
+             // The cloud holds the savegame with 0 coins; the live one has more until the load.
+             world.SavegameContainer()->Resolve<ICurrenciesPersistence>()->AddCurrency(321,
+                                                                                       CurrencyType::Coins);
+             EXPECT_TRUE(panel->Press("Savegame", "CloudSaveLoad"));
+         },
+         [&] {
+             ASSERT_TRUE(world.Game().RunUntil([&] { return Coins() == 0; }, 600))
+                 << "the cloud copy was adopted";
+             EXPECT_TRUE(world.RunUntilSettled(SceneIndex::Main));
          }},
         {"Game", "GiveMeLotsOfCoins",
          [&] {
