@@ -12,6 +12,7 @@
 #include "game/persistence/savegame/SavegameServiceInstaller.h"
 #include "game/persistence/savegame/migrations/SavegameMigrations.h"
 #include "tests/game/foundation/FoundationTestDoubles.h"
+#include "tests/game/persistence/CloudSaveTestSupport.h"
 #include "tests/game/persistence/SavegameTestSupport.h"
 
 namespace qf::persistence_testing {
@@ -34,8 +35,15 @@ class PersistenceWiringTest : public ::testing::Test {
             container.Bind<IPlatformProvider>().FromInstance(std::make_shared<FakePlatformProvider>());
             container.Bind<IEnergyConfig>().FromInstance(std::make_shared<FakeEnergyConfig>(4));
             container.Bind<ILogger>().FromInstance(environment.logger);
-            // The savegame cheats of development builds ask for it.
+            // The savegame cheats of development builds ask for these, the cloud save among them.
             container.Bind<ISceneManagementService>().To<doubles::FakeSceneManagementService>().AsSingle();
+            container.Bind<IAuthenticationService>().FromInstance(
+                std::make_shared<persistence_testing::FakeAuthenticationService>());
+            container.Bind<IFirebaseService>().FromInstance(
+                std::make_shared<persistence_testing::FakeFirebaseService>(
+                    std::make_shared<engine::services::FakeBackend>()));
+            container.Bind<IEnvironmentProvider>().FromInstance(
+                std::make_shared<persistence_testing::CloudSaveEnvironment::DebugFlag>(true));
         });
         root.AddInstaller(std::make_shared<SavegameMigrations>());
         root.AddInstaller(std::make_shared<SavegameServiceInstaller>());
